@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "catalogue/catalogue_lines.h"
+#include "catalogue/catalogue_record.h"
+#include "catalogue/catalogue_source.h"
+
+namespace quill {
+
+class Folder;
+
+inline constexpr const char* kCatalogueFileName = "AllPictures.txt";
+
+// The picture catalogue, open from OpenCatalogue to CloseCatalogue. Counts
+// the lines taken since it was opened or rewound, for diagnostics.
+class CatalogueReader {
+ public:
+  explicit CatalogueReader(std::unique_ptr<CatalogueSource> source);
+
+  // Name, picture field and year of the next line; false at EndOfCatalogue.
+  bool ReadSurveyRecord(CatalogueRecord& record);
+  // Every field of the next line; false at EndOfCatalogue.
+  bool ReadCatalogueRecord(CatalogueRecord& record);
+  void RewindCatalogue();
+  void CloseCatalogue();
+
+  std::int64_t LinesTaken() const { return lines_taken_; }
+
+ private:
+  std::unique_ptr<CatalogueSource> source_;
+  CatalogueLines lines_;
+  std::int64_t lines_taken_ = 0;
+};
+
+// Opens "AllPictures.txt" in `folder`; null when it cannot be opened.
+std::unique_ptr<CatalogueReader> OpenCatalogue(Folder& folder);
+
+}  // namespace quill

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/catalogue_record.h"
+#include "catalogue/location_table.h"
+#include "catalogue/picture_table.h"
+#include "catalogue/survey.h"
+
+namespace quill {
+
+// A picture as the filing pass meets it, before the pictures are grouped by
+// location: its location's entry number and its date.
+struct FiledPicture {
+  std::uint32_t location = 0;
+  std::int16_t year = 0;
+  std::int8_t month = 0;
+  std::int8_t day = 0;
+};
+
+// The two tables and the pictures of the filing pass on their way into them.
+struct Tables {
+  LocationTable locations;
+  PictureTable pictures;
+  std::vector<FiledPicture> filed;
+};
+
+// Makes room for as many pictures as the survey counted. The survey's
+// location runs and longest run are only counts to show: a catalogue can hold
+// more pictures of one location than its longest run, or more locations than
+// runs, and it can change before the filing pass, so the tables grow with
+// what is filed.
+void SizeTables(const SurveyCounts& counts, Tables& tables);
+
+// Reads the catalogue to its end and files every picture under its location,
+// locations in order of first occurrence, each location's rows in catalogue
+// order, every row with its DayNumber from FINDDAY(base_year, ...). A record
+// whose year is below the base year (the catalogue changed after the survey)
+// is filed as a row of zeros.
+void FilePictures(CatalogueReader& catalogue, CatalogueRecord& record, std::int32_t base_year,
+                  Tables& tables);
+
+// The in-memory half of the filing pass, for one record.
+void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
+                std::uint32_t& previous_location);
+// Groups the filed pictures by location, with their day numbers.
+void GroupFiledPictures(std::int32_t base_year, Tables& tables);
+
+}  // namespace quill

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quill {
+
+// One picture of a location: its date, its DayNumber and the gap in days to
+// the picture before it. A catalogue year has four columns (-999 to 9999), a
+// month and a day two (-9 to 99), so the date is held in 16 and 8 bits.
+struct PictureRow {
+  std::int16_t year = 0;
+  std::int8_t month = 0;
+  std::int8_t day = 0;
+  std::int32_t day_number = 0;
+  std::int32_t gap = 0;
+
+  bool SameDate(const PictureRow& other) const {
+    return year == other.year && month == other.month && day == other.day;
+  }
+};
+
+// The rows of every location, each location's rows side by side in one
+// block, blocks in location order. Storage grows with the pictures filed,
+// never with locations times the longest run.
+class PictureTable {
+ public:
+  std::span<PictureRow> RowsOf(std::size_t location) {
+    return {rows_.data() + starts_[location], starts_[location + 1] - starts_[location]};
+  }
+  std::span<const PictureRow> RowsOf(std::size_t location) const {
+    return {rows_.data() + starts_[location], starts_[location + 1] - starts_[location]};
+  }
+  std::size_t locations() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+
+  std::vector<PictureRow>& rows() { return rows_; }
+  // Where each location's block begins, with one more entry for the end.
+  std::vector<std::size_t>& starts() { return starts_; }
+
+ private:
+  std::vector<PictureRow> rows_;
+  std::vector<std::size_t> starts_;
+};
+
+}  // namespace quill

@@ -1,0 +1,104 @@
+#include "catalogue/record_fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "run/fatal_error.h"
+
+namespace quill {
+namespace {
+
+constexpr int kSurveyColumns = 56;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+[[noreturn]] void RejectField(NumberFieldKind kind, std::int64_t line_number) {
+  const char* field = kind == NumberFieldKind::kYear    ? "year"
+                      : kind == NumberFieldKind::kMonth ? "month"
+                                                        : "day";
+  throw FatalError("AllPictures.txt, line " + std::to_string(line_number) + ": the " + field +
+                   " field holds a character that is not a digit, a blank or a leading sign");
+}
+
+// A line is examined only up to column 62 (56 for the survey). A line that
+// long is read in place; a shorter one is copied into a blank-filled row of
+// that width first, which is the blank extension of a short line.
+class PaddedLine {
+ public:
+  PaddedLine(std::string_view line, int columns) {
+    if (line.size() >= static_cast<std::size_t>(columns)) {
+      data_ = line.data();
+    } else {
+      std::memset(padded_, ' ', sizeof padded_);
+      std::memcpy(padded_, line.data(), line.size());
+      data_ = padded_;
+    }
+  }
+  const char* data() const { return data_; }
+
+ private:
+  char padded_[kExaminedColumns];
+  const char* data_;
+};
+
+void ReadTextFields(const char* line, int* position, CatalogueRecord& record) {
+  std::memcpy(record.name.bytes.data(), line, kNameWidth);
+  *position = kNameWidth + 1;  // the separator after the name is never looked at
+  std::memcpy(record.picture.bytes.data(), line + *position, kNameWidth);
+  *position += kNameWidth + 1;
+}
+
+void ReadField(const char* line, int* position, int width, std::int32_t* value,
+               NumberFieldKind kind, std::int64_t line_number) {
+  if (!ReadNumberField(line, position, width, value)) RejectField(kind, line_number);
+}
+
+}  // namespace
+
+bool ReadNumberField(const char* line, int* position, int width, std::int32_t* value) {
+  const char* field = line + *position;
+  const auto* comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(width)));
+  const int span = comma != nullptr ? static_cast<int>(comma - field) : width;
+  *position += comma != nullptr ? span + 1 : width;
+
+  int at = 0;
+  while (at < span && field[at] == ' ') ++at;
+  bool negative = false;
+  if (at < span && (field[at] == '-' || field[at] == '+')) {
+    negative = field[at] == '-';
+    ++at;
+  }
+  std::int32_t magnitude = 0;
+  for (; at < span; ++at) {
+    const char c = field[at];
+    if (IsDigit(c)) {
+      magnitude = magnitude * 10 + (c - '0');
+    } else if (c != ' ') {
+      return false;
+    }
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+void ReadSurveyFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record) {
+  const PaddedLine padded(line, kSurveyColumns);
+  int position = 0;
+  ReadTextFields(padded.data(), &position, record);
+  ReadField(padded.data(), &position, 4, &record.year, NumberFieldKind::kYear, line_number);
+}
+
+void ReadAllFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record) {
+  const PaddedLine padded(line, kExaminedColumns);
+  const char* bytes = padded.data();
+  int position = 0;
+  ReadTextFields(bytes, &position, record);
+  ReadField(bytes, &position, 4, &record.year, NumberFieldKind::kYear, line_number);
+  ++position;
+  ReadField(bytes, &position, 2, &record.month, NumberFieldKind::kMonth, line_number);
+  ++position;
+  ReadField(bytes, &position, 2, &record.day, NumberFieldKind::kDay, line_number);
+}
+
+}  // namespace quill

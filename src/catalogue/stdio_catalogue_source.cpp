@@ -1,0 +1,67 @@
+#include "catalogue/stdio_catalogue_source.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace quill {
+namespace {
+
+class StdioCatalogueSource : public CatalogueSource {
+ public:
+  StdioCatalogueSource(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+  ~StdioCatalogueSource() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  StdioCatalogueSource(const StdioCatalogueSource&) = delete;
+  StdioCatalogueSource& operator=(const StdioCatalogueSource&) = delete;
+
+  std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    const std::size_t got = std::fread(destination, 1, capacity, file_);
+    if (got == 0 && std::ferror(file_)) Fail("cannot be read");
+    return got;
+  }
+
+  void Rewind() override {
+    std::clearerr(file_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0) Fail("cannot be read again from its start");
+  }
+
+  void Close() override {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    if (std::fclose(file) != 0) Fail("cannot be closed");
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    const int error = errno;
+    throw FatalError(name_ + " " + what + ": " + std::strerror(error));
+  }
+
+  std::FILE* file_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return nullptr;
+  if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
+    std::fclose(file);
+    return nullptr;
+  }
+  // Opening a folder for reading succeeds on some systems; reading it does
+  // not. One byte read and pushed back tells a readable file from the rest.
+  const int first = std::getc(file);
+  if (first == EOF ? std::ferror(file) != 0 : std::ungetc(first, file) == EOF) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return std::make_unique<StdioCatalogueSource>(file, name);
+}
+
+}  // namespace quill

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "catalogue/catalogue_source.h"
+
+namespace quill {
+
+// Opens a file of the working folder for reading, unbuffered (the reader
+// brings its own large buffer). Null when the file is missing, unreadable or
+// not a regular file's content (a folder opens on some systems but cannot be
+// read).
+std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& name);
+
+}  // namespace quill

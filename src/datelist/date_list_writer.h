@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "catalogue/catalogue_record.h"
+#include "datelist/date_list_sink.h"
+#include "dates/cut_periods.h"
+#include "run/fatal_error.h"
+
+namespace quill {
+
+class Folder;
+
+inline constexpr const char* kDateListFileName = "DateList.txt";
+
+// "DateList.txt", open from CreateDateList to CloseDateList. Lines are
+// composed in a large buffer and handed to the file a block at a time. When a
+// write fails, the partly written file is removed before the failure goes on.
+class DateListWriter {
+ public:
+  explicit DateListWriter(std::unique_ptr<DateListSink> sink);
+  ~DateListWriter();
+  DateListWriter(const DateListWriter&) = delete;
+  DateListWriter& operator=(const DateListWriter&) = delete;
+
+  // The name, then " 000000 0000000 0000": 45 columns.
+  void WriteLocationHeader(const LocationName& name);
+  // The period count in three columns, then one line of 21 columns per period.
+  void WritePeriodBlock(const PeriodList& list);
+  // Writes what is buffered and closes the file.
+  void CloseDateList();
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 20;
+  static constexpr std::size_t kLongestLine = 47;
+
+  char* MakeRoom(std::size_t bytes);
+  [[noreturn]] void RemoveAndFail(const FatalError& failure);
+  void Flush();
+
+  std::unique_ptr<DateListSink> sink_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
+};
+
+// Creates "DateList.txt" in `folder`, empty; throws FatalError when it cannot.
+std::unique_ptr<DateListWriter> CreateDateList(Folder& folder);
+
+}  // namespace quill

@@ -1,0 +1,64 @@
+#include "datelist/stdio_date_list_sink.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace quill {
+namespace {
+
+std::string DescribeError(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+class StdioDateListSink : public DateListSink {
+ public:
+  StdioDateListSink(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+  ~StdioDateListSink() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  StdioDateListSink(const StdioDateListSink&) = delete;
+  StdioDateListSink& operator=(const StdioDateListSink&) = delete;
+
+  void Write(const char* bytes, std::size_t size) override {
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file_) != size) Fail("cannot be written");
+  }
+
+  void Close() override {
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) Fail("cannot be written");
+  }
+
+  void Discard() override {
+    if (file_ != nullptr) {
+      std::fclose(file_);
+      file_ = nullptr;
+    }
+    std::remove(name_.c_str());
+  }
+
+ private:
+  [[noreturn]] void Fail(const char* what) {
+    throw FatalError(name_ + " " + what + ": " + DescribeError(errno));
+  }
+
+  std::FILE* file_;
+  std::string name_;
+};
+
+}  // namespace
+
+std::unique_ptr<DateListSink> CreateDateListFile(const std::string& name) {
+  errno = 0;
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (file == nullptr) {
+    throw FatalError(name + " cannot be created: " + DescribeError(errno));
+  }
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  return std::make_unique<StdioDateListSink>(file, name);
+}
+
+}  // namespace quill

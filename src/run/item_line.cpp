@@ -1,0 +1,26 @@
+#include "run/item_line.h"
+
+#include "datelist/integer_field.h"
+
+namespace quill {
+
+std::string ComposeItemLine(std::initializer_list<Item> items) {
+  constexpr int kNumberWidth = 12;
+  if (items.size() == 0) return {};
+  std::string line = " ";
+  const Item* previous = nullptr;
+  for (const Item& item : items) {
+    if (previous != nullptr && (previous->is_number || item.is_number)) line += ' ';
+    if (item.is_number) {
+      char field[kNumberWidth];
+      RenderIntegerField(item.number, kNumberWidth, field);
+      line.append(field, kNumberWidth);
+    } else {
+      line += item.text;
+    }
+    previous = &item;
+  }
+  return line;
+}
+
+}  // namespace quill

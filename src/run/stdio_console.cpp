@@ -1,0 +1,43 @@
+#include "run/stdio_console.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "run/fatal_error.h"
+
+namespace quill {
+
+void StdioConsole::WriteLine(std::string_view text) {
+  pending_.assign(text);
+  pending_ += "\r\n";
+  errno = 0;
+  if (std::fwrite(pending_.data(), 1, pending_.size(), output_) != pending_.size() ||
+      std::fflush(output_) != 0) {
+    const int error = errno;
+    throw FatalError(std::string("standard output cannot be written: ") +
+                     (error != 0 ? std::strerror(error) : "unknown error"));
+  }
+}
+
+bool StdioConsole::ReadLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    const int c = std::getc(input_);
+    if (c == EOF) {
+      if (std::ferror(input_)) {
+        throw FatalError(std::string("standard input cannot be read: ") + std::strerror(errno));
+      }
+      break;
+    }
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return true;
+    }
+    line += static_cast<char>(c);
+  }
+  return any;
+}
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "run/folder.h"
+
+namespace quill::testing {
+
+// A working folder held in memory: files are strings; a file can be made to
+// fail on reading, on creation or after a number of written bytes.
+class MemoryFolder : public Folder {
+ public:
+  std::map<std::string, std::string> files;
+  // Names that cannot be opened for reading even though they may exist.
+  std::map<std::string, bool> unreadable;
+  // Names whose creation fails.
+  std::map<std::string, bool> uncreatable;
+  // Bytes a created file takes before its writes fail (disk full).
+  std::optional<std::size_t> write_capacity;
+
+  std::unique_ptr<CatalogueSource> OpenForReading(const std::string& name) override;
+  std::unique_ptr<DateListSink> CreateForWriting(const std::string& name) override;
+};
+
+}  // namespace quill::testing
