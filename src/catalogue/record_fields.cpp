@@ -58,7 +58,8 @@ void ReadField(const char* line, int* position, int width, std::int32_t* value,
 
 bool ReadNumberField(const char* line, int* position, int width, std::int32_t* value) {
   const char* field = line + *position;
-  const auto* comma = static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(width)));
+  const auto* comma =
+      static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(width)));
   const int span = comma != nullptr ? static_cast<int>(comma - field) : width;
   *position += comma != nullptr ? span + 1 : width;
 

@@ -9,7 +9,8 @@ namespace quill {
 void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
   SurveyCounts& counts = state.counts;
   if (counts.pictures == std::numeric_limits<std::int32_t>::max()) {
-    throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
+    throw FatalError(
+        "AllPictures.txt holds more pictures than this program can count (2147483647)");
   }
   ++counts.pictures;
   if (record.year < counts.base_year) counts.base_year = record.year;

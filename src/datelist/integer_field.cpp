@@ -8,7 +8,8 @@ void RenderIntegerField(std::int32_t value, int width, char* out) {
   char digits[11];
   int count = 0;
   // The magnitude as unsigned, so that the most negative value has its ten digits.
-  std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude =
+      value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

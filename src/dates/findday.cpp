@@ -27,7 +27,8 @@ bool IsLeap(std::int64_t year) { return year % 4 == 0; }
 
 bool IsLeapYear(std::int32_t year) { return IsLeap(year); }
 
-std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month, std::int32_t day) {
+std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month,
+                     std::int32_t day) {
   std::int64_t count = DaysInYears(base_year, std::int64_t{year} - 1);
   if (month > 1) {
     // Month 13 is January of the next year, month 25 January of the year

@@ -13,6 +13,7 @@ bool IsLeapYear(std::int32_t year);
 // count 365 or 366; months before the date's month take their lengths from
 // the row of the date's own year, and a month past 12 runs on into the
 // following years; the day is added unchecked. O(1) for any input.
-std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month, std::int32_t day);
+std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month,
+                     std::int32_t day);
 
 }  // namespace quill

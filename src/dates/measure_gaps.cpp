@@ -8,7 +8,8 @@ void MeasureLocationGaps(std::span<PictureRow> rows) {
   for (std::size_t j = 0; j < rows.size(); ++j) {
     rows[j].gap = 0;
     if (j > 0 && rows[j].day_number > 0 && rows[j - 1].day_number > 0) {
-      rows[j].gap = static_cast<std::int32_t>(std::int64_t{rows[j].day_number} - rows[j - 1].day_number);
+      rows[j].gap =
+          static_cast<std::int32_t>(std::int64_t{rows[j].day_number} - rows[j - 1].day_number);
     }
   }
 }

@@ -66,7 +66,8 @@ void SortPositionsByDayNumber(std::span<const PictureRow> rows, OrderingScratch&
     for (const PictureRow& row : rows) ++counts[static_cast<std::size_t>(row.day_number - low) + 1];
     for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
     for (std::size_t p = 0; p < n; ++p) {
-      order[counts[static_cast<std::size_t>(rows[p].day_number - low)]++] = static_cast<std::uint32_t>(p);
+      order[counts[static_cast<std::size_t>(rows[p].day_number - low)]++] =
+          static_cast<std::uint32_t>(p);
     }
     return;
   }

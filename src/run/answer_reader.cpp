@@ -30,9 +30,9 @@ bool IsSign(char c) { return c == '+' || c == '-'; }
 struct NumberScan {
   std::int32_t value = 0;
   std::size_t end = 0;
-  bool whole = true;       // no point and no exponent
-  bool has_sign = false;   // began with a sign
-  bool zero = true;        // every digit is 0
+  bool whole = true;      // no point and no exponent
+  bool has_sign = false;  // began with a sign
+  bool zero = true;       // every digit is 0
 };
 
 NumberScan ScanNumber(std::string_view text) {

@@ -18,28 +18,31 @@ void ShowSurveyCounts(Console& console, std::int32_t location_runs, std::int32_t
                       std::int32_t longest_run) {
   console.WriteLine(ComposeItemLine({"There are ", location_runs, " locations"}));
   console.WriteLine(ComposeItemLine({"Number of pictures = ", pictures}));
-  console.WriteLine(ComposeItemLine({"The maximum number of pictures at a location is ", longest_run}));
+  console.WriteLine(
+      ComposeItemLine({"The maximum number of pictures at a location is ", longest_run}));
   console.WriteLine(ComposeItemLine({}));
 }
 
 std::int32_t AskGapThreshold(Console& console, std::int32_t& gap_threshold) {
-  console.WriteLine(
-      ComposeItemLine({" Enter the number of days between pictures to create new start-stop dates"}));
+  console.WriteLine(ComposeItemLine(
+      {" Enter the number of days between pictures to create new start-stop dates"}));
   console.WriteLine(ComposeItemLine({" The number of days must be 1 < days < 31"}));
   for (;;) {
     if (const auto value = ReadAnswer(console)) gap_threshold = *value;
     if (gap_threshold >= 2 && gap_threshold <= 30) return gap_threshold;
-    console.WriteLine(
-        ComposeItemLine({"The number of days between pictures must be 1 < days < 31 ... Try again"}));
+    console.WriteLine(ComposeItemLine(
+        {"The number of days between pictures must be 1 < days < 31 ... Try again"}));
   }
 }
 
 void ReportSuccess(Console& console) {
-  console.WriteLine(ComposeItemLine({"SUCCESS: DateList.txt created ... press Enter to termniate"}));
+  console.WriteLine(
+      ComposeItemLine({"SUCCESS: DateList.txt created ... press Enter to termniate"}));
 }
 
 void ReportCatalogueMissing(Console& console) {
-  console.WriteLine(ComposeItemLine({" AllPictures.txt was not found in this folder ... TEMINATING"}));
+  console.WriteLine(
+      ComposeItemLine({" AllPictures.txt was not found in this folder ... TEMINATING"}));
   console.WriteLine(ComposeItemLine({" FAILED ... press Enter to termniate"}));
 }
 

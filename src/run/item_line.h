@@ -11,7 +11,8 @@ namespace quill {
 // written right-aligned in 12 columns.
 struct Item {
   Item(const char* item_text) : text(item_text) {}  // NOLINT(google-explicit-constructor)
-  Item(std::int32_t item_number) : number(item_number), is_number(true) {}  // NOLINT(google-explicit-constructor)
+  Item(std::int32_t item_number)
+      : number(item_number), is_number(true) {}  // NOLINT(google-explicit-constructor)
 
   std::string_view text;
   std::int32_t number = 0;

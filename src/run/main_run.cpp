@@ -46,7 +46,8 @@ int RunStages(Console& console, Folder& folder) {
   MeasureGaps(context.tables.pictures);
   for (std::size_t location = 0; location < context.tables.locations.size(); ++location) {
     context.date_list->WriteLocationHeader(context.tables.locations[location].name);
-    CutPeriods(context.tables.pictures.RowsOf(location), context.gap_threshold, context.period_list);
+    CutPeriods(context.tables.pictures.RowsOf(location), context.gap_threshold,
+               context.period_list);
     context.date_list->WritePeriodBlock(context.period_list);
   }
   context.date_list->CloseDateList();
