@@ -34,8 +34,9 @@ bool CatalogueLines::FillBuffer() {
   return true;
 }
 
-bool CatalogueLines::TakeLine(std::string_view& line) {
-  std::size_t searched = begin_;
+bool CatalogueLines::TakeLineAcrossBlocks(std::string_view& line) {
+  // Everything from begin_ to end_ has been searched already.
+  std::size_t searched = end_;
   for (;;) {
     const char* start = buffer_.data() + searched;
     const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - searched));

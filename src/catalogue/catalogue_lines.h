@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,12 +20,25 @@ class CatalogueLines {
   explicit CatalogueLines(CatalogueSource& source);
 
   // The next line without its line end (LF, or CR LF), or false at the end of
-  // the file. The view stays valid until the next call.
-  bool TakeLine(std::string_view& line);
+  // the file. The view stays valid until the next call. Inline, since it runs
+  // once per line: a line that ends inside the buffer is found right here.
+  bool TakeLine(std::string_view& line) {
+    const char* base = buffer_.data();
+    const auto* feed = static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
+    if (feed == nullptr) return TakeLineAcrossBlocks(line);
+    const auto feed_at = static_cast<std::size_t>(feed - base);
+    std::size_t line_end = feed_at;
+    if (line_end > begin_ && base[line_end - 1] == '\r') --line_end;
+    line = std::string_view(base + begin_, line_end - begin_);
+    begin_ = feed_at + 1;
+    return true;
+  }
   // Starts again at the first byte of the file.
   void Restart();
 
  private:
+  // TakeLine when the rest of the buffer holds no line feed: reads on.
+  bool TakeLineAcrossBlocks(std::string_view& line);
   bool FillBuffer();
 
   CatalogueSource& source_;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "catalogue/catalogue_lines.h"
 #include "catalogue/catalogue_record.h"
 #include "catalogue/catalogue_source.h"
+#include "catalogue/record_fields.h"
 
 namespace quill {
 
@@ -20,9 +22,22 @@ class CatalogueReader {
   explicit CatalogueReader(std::unique_ptr<CatalogueSource> source);
 
   // Name, picture field and year of the next line; false at EndOfCatalogue.
-  bool ReadSurveyRecord(CatalogueRecord& record);
+  // Both reads are inline: each pass calls one of them once per line.
+  bool ReadSurveyRecord(CatalogueRecord& record) {
+    std::string_view line;
+    if (!lines_.TakeLine(line)) return false;
+    ++lines_taken_;
+    ReadSurveyFields(line, lines_taken_, record);
+    return true;
+  }
   // Every field of the next line; false at EndOfCatalogue.
-  bool ReadCatalogueRecord(CatalogueRecord& record);
+  bool ReadCatalogueRecord(CatalogueRecord& record) {
+    std::string_view line;
+    if (!lines_.TakeLine(line)) return false;
+    ++lines_taken_;
+    ReadAllFields(line, lines_taken_, record);
+    return true;
+  }
   void RewindCatalogue();
   void CloseCatalogue();
 

@@ -18,8 +18,15 @@ struct LocationName {
     name.bytes.fill(' ');
     return name;
   }
+  // Compared as three 8-byte words and the last byte, none overlapping: a
+  // name is often compared right after it was copied from a line, and loads
+  // that each lie within one of the copy's stores are served from them at once.
   friend bool operator==(const LocationName& a, const LocationName& b) {
-    return std::memcmp(a.bytes.data(), b.bytes.data(), kNameWidth) == 0;
+    std::uint64_t x[3];
+    std::uint64_t y[3];
+    std::memcpy(x, a.bytes.data(), sizeof x);
+    std::memcpy(y, b.bytes.data(), sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0 && a.bytes[24] == b.bytes[24];
   }
 };
 

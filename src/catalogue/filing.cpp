@@ -15,10 +15,41 @@ constexpr std::int8_t kBelowBaseYear = INT8_MIN;
 }  // namespace
 
 void SizeTables(const SurveyCounts& counts, Tables& tables) {
+  // Reserved, not touched: only the storage that filing uses takes memory.
   const auto pictures = static_cast<std::size_t>(counts.pictures);
   tables.filed.reserve(pictures);
   tables.pictures.rows().reserve(pictures);
 }
+
+namespace {
+
+PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month, std::int8_t day) {
+  return PictureRow{year, month, day, FINDDAY(base_year, year, month, day), 0};
+}
+
+// The catalogue turned out not to be grouped: the rows filed in place so far
+// (location 0's, then location 1's, and so on) join the pictures that wait
+// for grouping. A row of zeros is the row of a record below the base year,
+// or one that is filed the same way.
+void StopFilingInPlace(Tables& tables) {
+  std::vector<PictureRow>& rows = tables.pictures.rows();
+  std::size_t at = 0;
+  for (std::size_t l = 0; l < tables.locations.size(); ++l) {
+    const auto end = at + static_cast<std::size_t>(tables.locations[l].picture_count);
+    for (; at < end; ++at) {
+      const PictureRow& row = rows[at];
+      FiledPicture picture{static_cast<std::uint32_t>(l), row.year, row.month, row.day};
+      if (row.year == 0 && row.month == 0 && row.day == 0 && row.day_number == 0) {
+        picture.month = kBelowBaseYear;
+      }
+      tables.filed.push_back(picture);
+    }
+  }
+  std::vector<PictureRow>().swap(rows);
+  tables.filing_in_place = false;
+}
+
+}  // namespace
 
 void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
                 std::uint32_t& previous_location) {
@@ -29,14 +60,22 @@ void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& t
     location = tables.locations.FindOrAdd(record.name);
     previous_location = location;
   }
-  ++tables.locations[location].picture_count;
-  FiledPicture picture{location, 0, kBelowBaseYear, 0};
-  if (record.year >= base_year) {
-    picture.year = static_cast<std::int16_t>(record.year);
-    picture.month = static_cast<std::int8_t>(record.month);
-    picture.day = static_cast<std::int8_t>(record.day);
+  const bool below_base_year = record.year < base_year;
+  const auto year = below_base_year ? std::int16_t{0} : static_cast<std::int16_t>(record.year);
+  const auto month = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.month);
+  const auto day = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.day);
+  if (tables.filing_in_place) {
+    if (location + 1 == tables.locations.size()) {
+      ++tables.locations[location].picture_count;
+      tables.pictures.rows().push_back(below_base_year ? PictureRow{}
+                                                       : MakeRow(base_year, year, month, day));
+      return;
+    }
+    StopFilingInPlace(tables);
   }
-  tables.filed.push_back(picture);
+  ++tables.locations[location].picture_count;
+  tables.filed.push_back(
+      FiledPicture{location, year, below_base_year ? kBelowBaseYear : month, day});
 }
 
 void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
@@ -45,17 +84,15 @@ void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
   for (std::size_t l = 0; l < tables.locations.size(); ++l) {
     starts[l + 1] = starts[l] + static_cast<std::size_t>(tables.locations[l].picture_count);
   }
+  if (tables.filing_in_place) return;  // the rows are in place already
   std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
   std::vector<PictureRow>& rows = tables.pictures.rows();
   rows.resize(tables.filed.size());
   for (const FiledPicture& picture : tables.filed) {
-    PictureRow& row = rows[next[picture.location]++];
-    row = PictureRow{};
-    if (picture.month == kBelowBaseYear) continue;  // filed as a row of zeros
-    row.year = picture.year;
-    row.month = picture.month;
-    row.day = picture.day;
-    row.day_number = FINDDAY(base_year, picture.year, picture.month, picture.day);
+    rows[next[picture.location]++] =
+        picture.month == kBelowBaseYear  // filed as a row of zeros
+            ? PictureRow{}
+            : MakeRow(base_year, picture.year, picture.month, picture.day);
   }
   std::vector<FiledPicture>().swap(tables.filed);
 }

@@ -21,10 +21,16 @@ struct FiledPicture {
 };
 
 // The two tables and the pictures of the filing pass on their way into them.
+// As long as the catalogue is grouped (every picture belongs to the newest
+// location), rows go straight into the picture table in catalogue order,
+// which is already the table's order. The first picture of an earlier
+// location moves the rows filed so far into `filed`; from then on every
+// picture waits there until GroupFiledPictures puts the rows in place.
 struct Tables {
   LocationTable locations;
   PictureTable pictures;
   std::vector<FiledPicture> filed;
+  bool filing_in_place = true;
 };
 
 // Makes room for as many pictures as the survey counted. The survey's

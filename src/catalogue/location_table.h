@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "catalogue/catalogue_record.h"
@@ -12,6 +14,19 @@ struct LocationEntry {
   std::int32_t picture_count = 0;
 };
 
+inline std::uint64_t HashLocationName(const LocationName& name) {
+  std::uint64_t words[3];
+  std::memcpy(words, name.bytes.data(), sizeof words);
+  const auto last = static_cast<std::uint64_t>(static_cast<unsigned char>(name.bytes[24]));
+  std::uint64_t hash = words[0] * 0x9e3779b97f4a7c15ULL;
+  hash = std::rotl(hash, 23) ^ (words[1] * 0xc2b2ae3d27d4eb4fULL);
+  hash = std::rotl(hash, 23) ^ (words[2] * 0x165667b19e3779f9ULL);
+  hash ^= last;
+  hash ^= hash >> 32;
+  hash *= 0xd6e8feb86659fd93ULL;
+  return hash ^ (hash >> 32);
+}
+
 // The locations in order of each name's first occurrence, with a hash index
 // on the 25 raw bytes so that finding a name costs O(1) on average. The
 // entries are numbered from 0 here; the date list shows them in this order.
@@ -21,21 +36,32 @@ class LocationTable {
   void Reserve(std::size_t expected);
 
   // The entry of `name`, appended as a new entry with no pictures when the
-  // name has not been seen before.
-  std::uint32_t FindOrAdd(const LocationName& name);
+  // name has not been seen before. Inline, since a shuffled catalogue looks
+  // up nearly every picture's name; only a new name leaves the inline path.
+  std::uint32_t FindOrAdd(const LocationName& name) {
+    const std::size_t mask = slots_.size() - 1;
+    if (!slots_.empty()) {
+      for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
+           slot = (slot + 1) & mask) {
+        const std::uint32_t index = slots_[slot] - 1;
+        if (entries_[index].name == name) return index;
+      }
+    }
+    return Add(name);
+  }
 
   std::size_t size() const { return entries_.size(); }
   LocationEntry& operator[](std::size_t index) { return entries_[index]; }
   const LocationEntry& operator[](std::size_t index) const { return entries_[index]; }
 
  private:
+  // Appends `name`, which is not in the table, growing the index as needed.
+  std::uint32_t Add(const LocationName& name);
   void GrowIndex();
 
   std::vector<LocationEntry> entries_;
   // Open addressing; each slot holds an entry number plus 1, or 0 when free.
   std::vector<std::uint32_t> slots_;
 };
-
-std::uint64_t HashLocationName(const LocationName& name);
 
 }  // namespace quill

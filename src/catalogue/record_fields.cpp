@@ -9,8 +9,6 @@
 namespace quill {
 namespace {
 
-constexpr int kSurveyColumns = 56;
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void RejectField(NumberFieldKind kind, std::int64_t line_number) {
@@ -83,14 +81,16 @@ bool ReadNumberField(const char* line, int* position, int width, std::int32_t* v
   return true;
 }
 
-void ReadSurveyFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record) {
+void ReadSurveyFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
+                               CatalogueRecord& record) {
   const PaddedLine padded(line, kSurveyColumns);
   int position = 0;
   ReadTextFields(padded.data(), &position, record);
   ReadField(padded.data(), &position, 4, &record.year, NumberFieldKind::kYear, line_number);
 }
 
-void ReadAllFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record) {
+void ReadAllFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
+                            CatalogueRecord& record) {
   const PaddedLine padded(line, kExaminedColumns);
   const char* bytes = padded.data();
   int position = 0;

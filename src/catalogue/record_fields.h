@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "catalogue/catalogue_record.h"
@@ -8,8 +9,9 @@
 namespace quill {
 
 // The columns a full read examines at most; a shorter line reads as if it
-// were extended with blanks up to here.
+// were extended with blanks up to here. The survey read examines fewer.
 inline constexpr int kExaminedColumns = 62;
+inline constexpr int kSurveyColumns = 56;
 
 // Which number field failed, for the diagnostic.
 enum class NumberFieldKind { kYear, kMonth, kDay };
@@ -21,13 +23,81 @@ enum class NumberFieldKind { kYear, kMonth, kDay };
 // a digit, a blank, one leading sign or that comma.
 bool ReadNumberField(const char* line, int* position, int width, std::int32_t* value);
 
+// The survey read and the filing read (ReadSurveyFields and ReadAllFields,
+// below) for any line: blank extension, commas, signs, blanks inside the
+// digits. The two reads take the common line (long enough, every number
+// column a digit) in place themselves and hand every other line to these.
+void ReadSurveyFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
+                               CatalogueRecord& record);
+void ReadAllFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
+                            CatalogueRecord& record);
+
+namespace record_fields_internal {
+
+inline constexpr int kPictureColumn = kNameWidth + 1;
+inline constexpr int kYearColumn = kPictureColumn + kNameWidth + 1;
+inline constexpr int kMonthColumn = kYearColumn + 5;
+inline constexpr int kDayColumn = kMonthColumn + 3;
+
+inline unsigned DigitOf(const char* at) { return static_cast<unsigned char>(*at) - 48U; }
+
+// The value of the four year columns when all four are digits, else -1. A
+// field of digits holds no comma, blank or sign, so its digits are its value.
+inline std::int32_t FourDigits(const char* at) {
+  const unsigned d0 = DigitOf(at), d1 = DigitOf(at + 1), d2 = DigitOf(at + 2), d3 = DigitOf(at + 3);
+  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9)) return -1;
+  return static_cast<std::int32_t>(((d0 * 10 + d1) * 10 + d2) * 10 + d3);
+}
+
+inline std::int32_t TwoDigits(const char* at) {
+  const unsigned d0 = DigitOf(at), d1 = DigitOf(at + 1);
+  if ((d0 > 9) | (d1 > 9)) return -1;
+  return static_cast<std::int32_t>(d0 * 10 + d1);
+}
+
+inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
+  std::memcpy(record.name.bytes.data(), bytes, kNameWidth);
+  std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
+}
+
+}  // namespace record_fields_internal
+
 // Fills name, picture field and year from columns 1 to 56 (the survey read).
 // `line_number` only names the line in the diagnostic; throws FatalError on a
-// bad year.
-void ReadSurveyFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record);
+// bad year. Inline: it runs once per line.
+inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
+                             CatalogueRecord& record) {
+  namespace in = record_fields_internal;
+  if (line.size() >= static_cast<std::size_t>(kSurveyColumns)) {
+    const std::int32_t year = in::FourDigits(line.data() + in::kYearColumn);
+    if (year >= 0) {
+      in::CopyTextFields(line.data(), record);
+      record.year = year;
+      return;
+    }
+  }
+  ReadSurveyFieldsOfAnyLine(line, line_number, record);
+}
 
 // Fills every field of the record (the filing read); throws FatalError on a
 // bad year, month or day.
-void ReadAllFields(std::string_view line, std::int64_t line_number, CatalogueRecord& record);
+inline void ReadAllFields(std::string_view line, std::int64_t line_number,
+                          CatalogueRecord& record) {
+  namespace in = record_fields_internal;
+  if (line.size() >= static_cast<std::size_t>(kExaminedColumns)) {
+    const char* bytes = line.data();
+    const std::int32_t year = in::FourDigits(bytes + in::kYearColumn);
+    const std::int32_t month = in::TwoDigits(bytes + in::kMonthColumn);
+    const std::int32_t day = in::TwoDigits(bytes + in::kDayColumn);
+    if ((year | month | day) >= 0) {
+      in::CopyTextFields(bytes, record);
+      record.year = year;
+      record.month = month;
+      record.day = day;
+      return;
+    }
+  }
+  ReadAllFieldsOfAnyLine(line, line_number, record);
+}
 
 }  // namespace quill

@@ -8,12 +8,45 @@ namespace quill {
 // rule (1900 is one, -4 is one, -3 is not).
 bool IsLeapYear(std::int32_t year);
 
+namespace findday_internal {
+
+// Days before the first of month m + 1 (m = 0 to 11), for common and leap years.
+inline constexpr std::int32_t kDaysBeforeMonth[2][12] = {
+    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335},
+};
+
+inline std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
+  const std::int64_t quotient = value / divisor;
+  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+// Days in the whole years first, first + 1, ..., last (none when last < first).
+inline std::int64_t DaysInYears(std::int64_t first, std::int64_t last) {
+  if (last < first) return 0;
+  const std::int64_t leap_years = FloorDivide(last, 4) - FloorDivide(first - 1, 4);
+  return (last - first + 1) * 365 + leap_years;
+}
+
+// FINDDAY for a month of 13 or more.
+std::int32_t DayNumberPastDecember(std::int32_t base_year, std::int32_t year, std::int32_t month,
+                                   std::int32_t day);
+
+}  // namespace findday_internal
+
 // The day number of a date: days from 1 January of `base_year`, that day
 // being 1. Whole years from the base year up to the year before the date's
 // count 365 or 366; months before the date's month take their lengths from
 // the row of the date's own year, and a month past 12 runs on into the
-// following years; the day is added unchecked. O(1) for any input.
-std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month,
-                     std::int32_t day);
+// following years; the day is added unchecked. O(1) for any input; inline,
+// since filing calls it once per picture.
+inline std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t month,
+                            std::int32_t day) {
+  using namespace findday_internal;
+  if (month > 12) return DayNumberPastDecember(base_year, year, month, day);
+  std::int64_t count = DaysInYears(base_year, std::int64_t{year} - 1);
+  if (month > 1) count += kDaysBeforeMonth[year % 4 == 0 ? 1 : 0][month - 1];
+  return static_cast<std::int32_t>(count + day);
+}
 
 }  // namespace quill
