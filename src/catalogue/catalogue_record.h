@@ -26,7 +26,7 @@ struct LocationName {
     std::uint64_t y[3];
     std::memcpy(x, a.bytes.data(), sizeof x);
     std::memcpy(y, b.bytes.data(), sizeof y);
-    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0 && a.bytes[24] == b.bytes[24];
+    return (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0) & (a.bytes[24] == b.bytes[24]);
   }
 };
 

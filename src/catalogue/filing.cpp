@@ -31,7 +31,7 @@ PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month,
 // (location 0's, then location 1's, and so on) join the pictures that wait
 // for grouping. A row of zeros is the row of a record below the base year,
 // or one that is filed the same way.
-void StopFilingInPlace(Tables& tables) {
+[[gnu::noinline]] void StopFilingInPlace(Tables& tables) {
   std::vector<PictureRow>& rows = tables.pictures.rows();
   std::size_t at = 0;
   for (std::size_t l = 0; l < tables.locations.size(); ++l) {
@@ -49,10 +49,11 @@ void StopFilingInPlace(Tables& tables) {
   tables.filing_in_place = false;
 }
 
-}  // namespace
-
-void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
-                std::uint32_t& previous_location) {
+// FileRecord's work, in this file so that the filing pass's loop holds it
+// whole.
+[[gnu::always_inline]] inline void FileOneRecord(const CatalogueRecord& record,
+                                                 std::int32_t base_year, Tables& tables,
+                                                 std::uint32_t& previous_location) {
   // Consecutive pictures of one location are the rule in a catalogue, so the
   // previous record's location is tried before the index.
   std::uint32_t location = previous_location;
@@ -78,6 +79,13 @@ void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& t
       FiledPicture{location, year, below_base_year ? kBelowBaseYear : month, day});
 }
 
+}  // namespace
+
+void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
+                std::uint32_t& previous_location) {
+  FileOneRecord(record, base_year, tables, previous_location);
+}
+
 void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
   std::vector<std::size_t>& starts = tables.pictures.starts();
   starts.assign(tables.locations.size() + 1, 0);
@@ -89,10 +97,13 @@ void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
   std::vector<PictureRow>& rows = tables.pictures.rows();
   rows.resize(tables.filed.size());
   for (const FiledPicture& picture : tables.filed) {
-    rows[next[picture.location]++] =
-        picture.month == kBelowBaseYear  // filed as a row of zeros
-            ? PictureRow{}
-            : MakeRow(base_year, picture.year, picture.month, picture.day);
+    PictureRow& row = rows[next[picture.location]++];
+    if (picture.month == kBelowBaseYear) continue;  // filed as a row of zeros
+    // Field by field into the row, which the resize has zeroed.
+    row.year = picture.year;
+    row.month = picture.month;
+    row.day = picture.day;
+    row.day_number = FINDDAY(base_year, picture.year, picture.month, picture.day);
   }
   std::vector<FiledPicture>().swap(tables.filed);
 }
@@ -101,7 +112,7 @@ void FilePictures(CatalogueReader& catalogue, CatalogueRecord& record, std::int3
                   Tables& tables) {
   std::uint32_t previous_location = kNoLocation;
   while (catalogue.ReadCatalogueRecord(record)) {
-    FileRecord(record, base_year, tables, previous_location);
+    FileOneRecord(record, base_year, tables, previous_location);
   }
   GroupFiledPictures(base_year, tables);
 }

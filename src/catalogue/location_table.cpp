@@ -6,29 +6,39 @@ namespace quill {
 namespace {
 
 constexpr std::size_t kSmallestIndex = 64;
+constexpr std::size_t kLargeIndex = std::size_t{1} << 20;
+
+// The index size for `entries` entries: a power of two with at least four
+// slots per entry, so that a lookup seldom meets another name before its own
+// (a shuffled catalogue looks up nearly every picture); two per entry once
+// the index is large.
+std::size_t SlotsFor(std::size_t entries) {
+  std::size_t slots = kSmallestIndex;
+  while (slots < entries * 4 && !(slots >= kLargeIndex && slots >= entries * 2)) slots *= 2;
+  return slots;
+}
 
 }  // namespace
 
 void LocationTable::Reserve(std::size_t expected) {
   entries_.reserve(expected);
-  std::size_t wanted = kSmallestIndex;
-  while (wanted < expected * 2) wanted *= 2;
-  if (wanted > slots_.size()) {
-    std::vector<std::uint32_t> old;
-    old.swap(slots_);
-    slots_.assign(wanted, 0);
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
-      std::size_t slot = HashLocationName(entries_[index].name) & (slots_.size() - 1);
-      while (slots_[slot] != 0) slot = (slot + 1) & (slots_.size() - 1);
-      slots_[slot] = static_cast<std::uint32_t>(index + 1);
-    }
+  const std::size_t wanted = SlotsFor(expected);
+  if (wanted > slots_.size()) RebuildIndex(wanted);
+}
+
+void LocationTable::RebuildIndex(std::size_t slots) {
+  slots_.assign(slots, 0);
+  const std::size_t mask = slots - 1;
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    std::size_t slot = HashLocationName(entries_[index].name) & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<std::uint32_t>(index + 1);
   }
 }
 
-void LocationTable::GrowIndex() { Reserve(slots_.empty() ? kSmallestIndex / 2 : slots_.size()); }
-
 std::uint32_t LocationTable::Add(const LocationName& name) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) GrowIndex();
+  const std::size_t wanted = SlotsFor(entries_.size() + 1);
+  if (wanted > slots_.size()) RebuildIndex(wanted);
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = HashLocationName(name) & mask;
   while (slots_[slot] != 0) slot = (slot + 1) & mask;

@@ -57,7 +57,8 @@ class LocationTable {
  private:
   // Appends `name`, which is not in the table, growing the index as needed.
   std::uint32_t Add(const LocationName& name);
-  void GrowIndex();
+  // Makes the index `slots` slots large (a power of two) and refills it.
+  void RebuildIndex(std::size_t slots);
 
   std::vector<LocationEntry> entries_;
   // Open addressing; each slot holds an entry number plus 1, or 0 when free.

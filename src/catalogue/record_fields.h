@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -39,18 +40,36 @@ inline constexpr int kYearColumn = kPictureColumn + kNameWidth + 1;
 inline constexpr int kMonthColumn = kYearColumn + 5;
 inline constexpr int kDayColumn = kMonthColumn + 3;
 
-inline unsigned DigitOf(const char* at) { return static_cast<unsigned char>(*at) - 48U; }
-
 // The value of the four year columns when all four are digits, else -1. A
 // field of digits holds no comma, blank or sign, so its digits are its value.
+// The bytes are tested and combined four at a time (on a little-endian
+// machine; one by one elsewhere).
 inline std::int32_t FourDigits(const char* at) {
-  const unsigned d0 = DigitOf(at), d1 = DigitOf(at + 1), d2 = DigitOf(at + 2), d3 = DigitOf(at + 3);
-  if ((d0 > 9) | (d1 > 9) | (d2 > 9) | (d3 > 9)) return -1;
-  return static_cast<std::int32_t>(((d0 * 10 + d1) * 10 + d2) * 10 + d3);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t v;
+    std::memcpy(&v, at, sizeof v);
+    // Every byte 0x30 to 0x39: high half 3, and no carry out of the low half
+    // when 6 is added to it.
+    if ((v & 0xF0F0F0F0U) != 0x30303030U || ((v + 0x06060606U) & 0xF0F0F0F0U) != 0x30303030U) {
+      return -1;
+    }
+    const std::uint32_t d = v - 0x30303030U;
+    const std::uint32_t pairs = d * 10 + (d >> 8);  // bytes 0 and 2: the two-digit halves
+    return static_cast<std::int32_t>((pairs & 0xFFU) * 100 + ((pairs >> 16) & 0xFFU));
+  } else {
+    std::int32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const unsigned digit = static_cast<unsigned char>(at[i]) - 48U;
+      if (digit > 9) return -1;
+      value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    return value;
+  }
 }
 
 inline std::int32_t TwoDigits(const char* at) {
-  const unsigned d0 = DigitOf(at), d1 = DigitOf(at + 1);
+  const unsigned d0 = static_cast<unsigned char>(at[0]) - 48U;
+  const unsigned d1 = static_cast<unsigned char>(at[1]) - 48U;
   if ((d0 > 9) | (d1 > 9)) return -1;
   return static_cast<std::int32_t>(d0 * 10 + d1);
 }

@@ -1,5 +1,6 @@
 #include "catalogue/survey.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "run/fatal_error.h"
@@ -13,15 +14,16 @@ void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
         "AllPictures.txt holds more pictures than this program can count (2147483647)");
   }
   ++counts.pictures;
-  if (record.year < counts.base_year) counts.base_year = record.year;
-  if (record.name == state.previous_name) {
-    ++state.current_run_length;
-    return;
-  }
-  ++counts.location_runs;
+  counts.base_year = std::min(counts.base_year, record.year);
+  // Without branches: in a shuffled catalogue whether a name repeats the one
+  // before is a coin toss. A repeated name extends the run; another name
+  // starts a run of 1 and puts the run it ends into the longest run.
+  const std::int32_t repeated = record.name == state.previous_name ? 1 : 0;
+  const std::int32_t run = state.current_run_length;
+  counts.location_runs += 1 - repeated;
+  counts.longest_run = std::max(counts.longest_run, run * (1 - repeated));
+  state.current_run_length = run * repeated + 1;
   state.previous_name = record.name;
-  if (state.current_run_length > counts.longest_run) counts.longest_run = state.current_run_length;
-  state.current_run_length = 1;
 }
 
 void FinishSurvey(SurveyState& state) {

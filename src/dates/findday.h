@@ -16,16 +16,13 @@ inline constexpr std::int32_t kDaysBeforeMonth[2][12] = {
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335},
 };
 
-inline std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
-  const std::int64_t quotient = value / divisor;
-  return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
-}
-
-// Days in the whole years first, first + 1, ..., last (none when last < first).
+// Whole years first to last, none when last < first, and the leap years
+// among them (the multiples of 4, counted as floor(last / 4) - floor((first -
+// 1) / 4), a shift being a floor division on every value). Branch-free: in a
+// shuffled catalogue, whether a date lies in the base year is a coin toss.
 inline std::int64_t DaysInYears(std::int64_t first, std::int64_t last) {
-  if (last < first) return 0;
-  const std::int64_t leap_years = FloorDivide(last, 4) - FloorDivide(first - 1, 4);
-  return (last - first + 1) * 365 + leap_years;
+  const std::int64_t days = (last - first + 1) * 365 + ((last >> 2) - ((first - 1) >> 2));
+  return days & -static_cast<std::int64_t>(last >= first);
 }
 
 // FINDDAY for a month of 13 or more.
@@ -44,8 +41,10 @@ inline std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int3
                             std::int32_t day) {
   using namespace findday_internal;
   if (month > 12) return DayNumberPastDecember(base_year, year, month, day);
-  std::int64_t count = DaysInYears(base_year, std::int64_t{year} - 1);
-  if (month > 1) count += kDaysBeforeMonth[year % 4 == 0 ? 1 : 0][month - 1];
+  // Months before January add nothing, like January itself.
+  const std::int32_t months_before = month > 1 ? month - 1 : 0;
+  const std::int64_t count = DaysInYears(base_year, std::int64_t{year} - 1) +
+                             kDaysBeforeMonth[year % 4 == 0 ? 1 : 0][months_before];
   return static_cast<std::int32_t>(count + day);
 }
 

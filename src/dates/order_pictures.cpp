@@ -46,25 +46,77 @@ bool IsAscending(std::span<const PictureRow> rows) {
   return true;
 }
 
-// Filing positions in ascending day number, equal day numbers in filing
-// order: a counting sort when the day numbers span little more than the rows
-// (the rule for a season of pictures), a sort of packed keys otherwise.
-void SortPositionsByDayNumber(std::span<const PictureRow> rows, OrderingScratch& scratch) {
-  const std::size_t n = rows.size();
-  std::int32_t low = rows[0].day_number;
-  std::int32_t high = low;
+// The span of day numbers a counting sort may take: little more than the
+// rows (the rule for a season of pictures). Wider spans sort packed keys.
+bool CountingSortFits(std::int32_t low, std::int32_t high, std::size_t rows) {
+  const auto span = static_cast<std::uint64_t>(std::int64_t{high} - low) + 1;
+  return span <= 4 * static_cast<std::uint64_t>(rows) + 4096;
+}
+
+void FindDayNumberRange(std::span<const PictureRow> rows, std::int32_t& low, std::int32_t& high) {
+  low = rows[0].day_number;
+  high = low;
   for (const PictureRow& row : rows) {
     low = std::min(low, row.day_number);
     high = std::max(high, row.day_number);
   }
-  const auto span = static_cast<std::uint64_t>(std::int64_t{high} - low) + 1;
+}
+
+// Counts the rows of each day number from `low` on: counts[k] ends as the
+// number of rows whose day number is below low + k, the first place of day
+// number low + k in ascending order.
+void CountDayNumbers(std::span<const PictureRow> rows, std::int32_t low, std::int32_t high,
+                     std::vector<std::uint32_t>& counts) {
+  counts.assign(static_cast<std::size_t>(std::int64_t{high} - low) + 2, 0);
+  for (const PictureRow& row : rows) ++counts[static_cast<std::size_t>(row.day_number - low) + 1];
+  for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+}
+
+// The rows in ascending day number, equal day numbers in filing order, into
+// scratch.rows, when the day numbers span little more than the rows: the
+// rows are moved themselves, read in order and written into one stream per
+// day number, so that even a location of millions of rows is sorted without
+// a random access per row. False, with nothing done, for a wider span.
+bool SortRowsByCounting(std::span<const PictureRow> rows, OrderingScratch& scratch) {
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+  FindDayNumberRange(rows, low, high);
+  if (!CountingSortFits(low, high, rows.size())) return false;
+  std::vector<std::uint32_t>& counts = scratch.counts;
+  CountDayNumbers(rows, low, high, counts);
+  std::vector<PictureRow>& sorted = scratch.rows;
+  sorted.resize(rows.size());
+  for (const PictureRow& row : rows) {
+    sorted[counts[static_cast<std::size_t>(row.day_number - low)]++] = row;
+  }
+  return true;
+}
+
+// Whether rows in ascending day number hold two rows of one day number with
+// different dates: only then does the exchange sort's order of ties differ
+// from filing order in a way that shows.
+bool HasTiesOfDifferingDates(std::span<const PictureRow> sorted) {
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i].day_number == sorted[i - 1].day_number && !sorted[i].SameDate(sorted[i - 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Filing positions in ascending day number, equal day numbers in filing
+// order: a counting sort when the day numbers span little more than the rows,
+// a sort of packed keys otherwise.
+void SortPositionsByDayNumber(std::span<const PictureRow> rows, OrderingScratch& scratch) {
+  const std::size_t n = rows.size();
+  std::int32_t low = 0;
+  std::int32_t high = 0;
+  FindDayNumberRange(rows, low, high);
   std::vector<std::uint32_t>& order = scratch.order;
   order.resize(n);
-  if (span <= 4 * static_cast<std::uint64_t>(n) + 4096) {
+  if (CountingSortFits(low, high, n)) {
     std::vector<std::uint32_t>& counts = scratch.counts;
-    counts.assign(span + 1, 0);
-    for (const PictureRow& row : rows) ++counts[static_cast<std::size_t>(row.day_number - low) + 1];
-    for (std::size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    CountDayNumbers(rows, low, high, counts);
     for (std::size_t p = 0; p < n; ++p) {
       order[counts[static_cast<std::size_t>(rows[p].day_number - low)]++] =
           static_cast<std::uint32_t>(p);
@@ -146,10 +198,16 @@ void ArrangeTies(std::span<const PictureRow> rows, OrderingScratch& scratch) {
 
 void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch) {
   if (IsAscending(rows)) return;
-  SortPositionsByDayNumber(rows, scratch);
-  ArrangeTies(rows, scratch);
   // Every gap is still 0 here (gaps are measured after ordering), so moving
   // whole rows moves exactly the date and day number.
+  if (SortRowsByCounting(rows, scratch) && !HasTiesOfDifferingDates(scratch.rows)) {
+    // Ties in filing order are the exchange sort's order here: tied rows
+    // are identical, so any order of them is.
+    std::copy(scratch.rows.begin(), scratch.rows.end(), rows.begin());
+    return;
+  }
+  SortPositionsByDayNumber(rows, scratch);
+  ArrangeTies(rows, scratch);
   std::vector<PictureRow>& moved = scratch.rows;
   moved.resize(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) moved[i] = rows[scratch.order[i]];
