@@ -242,7 +242,10 @@ class FailingCloseSink : public DateListSink {
   explicit FailingCloseSink(bool& discarded) : discarded_(discarded) {}
   void Write(const char*, std::size_t) override {}
   void Close() override { throw FatalError("DateList.txt cannot be written: Input/output error"); }
-  void Discard() override { discarded_ = true; }
+  bool Discard() override {
+    discarded_ = true;
+    return true;
+  }
 
  private:
   bool& discarded_;
