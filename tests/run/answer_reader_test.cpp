@@ -277,6 +277,23 @@ TEST(AnswerReader, LastAnswerWithoutLineFeed) {
   EXPECT_EQ(ReadAnswer(console), 7);
 }
 
+TEST(AnswerReader, TruncationIsExactForVeryLongNumbers) {
+  // A million digits before the exponent: the value is still exact.
+  const std::string zeros(1000000, '0');
+  const struct {
+    std::string text;
+    std::int32_t value;
+  } cases[] = {
+      {"7" + zeros + "e-1000000", 7},   {"0." + zeros + "7e1000001", 7},
+      {"." + zeros + "29e1000002", 29}, {"1" + zeros, kOutOfRange},
+      {"0." + zeros + "1", 0},          {zeros + "12", 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 3) + "..." + c.text.substr(c.text.size() - 10));
+    EXPECT_EQ(TakeAnswer(c.text), c.value);
+  }
+}
+
 TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   // Each answer not accepted brings one retry line; an answer without a value
   // keeps the value before it (0 at first, then 40, then -1).
