@@ -1,8 +1,10 @@
 #include "catalogue/filing.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "dates/findday.h"
+#include "run/fatal_error.h"
 
 namespace quill {
 namespace {
@@ -22,6 +24,11 @@ void SizeTables(const SurveyCounts& counts, Tables& tables) {
 
 void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
                 std::uint32_t& previous_location) {
+  // The survey stops at this count too; only a catalogue that grew between
+  // the passes can reach it here.
+  if (tables.filed.size() == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
+  }
   // Consecutive pictures of one location are the rule in a catalogue, so the
   // previous record's location is tried before the index.
   std::uint32_t location = previous_location;
