@@ -26,7 +26,8 @@ const std::vector<std::string>& ProgramCommand();
 bool LauncherInUse();
 
 // Skips a test whose fault only a native POSIX program meets the same way
-// (a signal, a resource limit, a device or link of this system).
+// (a resource limit set on the child: a launcher such as Wine starts helper
+// processes of its own that the limit would hit first).
 #define QUILL_E2E_POSIX_ONLY()                                                                 \
   if (::quill::e2e::LauncherInUse())                                                           \
   GTEST_SKIP() << "the fault of this test reaches only a program that runs natively, not one " \

@@ -26,7 +26,6 @@ namespace {
 std::string SeasonAsked() { return UpToQuestion(kSeasonRuns, kSeasonPictures, kSeasonLongestRun); }
 
 TEST_F(EndToEndTest, DateListOnAFullDisk) {
-  QUILL_E2E_POSIX_ONLY();
   WriteCatalogue(SeasonCatalogue());
   folder_.MakeLink(kDateListName, "/dev/full");
   const RunOutcome outcome = Run("7\n\n");
@@ -50,7 +49,6 @@ TEST_F(EndToEndTest, FileSizeLimitCutsTheDateList) {
 }
 
 TEST_F(EndToEndTest, StandardOutputOnAFullDisk) {
-  QUILL_E2E_POSIX_ONLY();
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // The banner cannot be written: the run ends before the date list is made.
@@ -58,7 +56,6 @@ TEST_F(EndToEndTest, StandardOutputOnAFullDisk) {
 }
 
 TEST_F(EndToEndTest, StandardOutputPipeWithoutReader) {
-  QUILL_E2E_POSIX_ONLY();
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // Not death by SIGPIPE.
@@ -66,7 +63,6 @@ TEST_F(EndToEndTest, StandardOutputPipeWithoutReader) {
 }
 
 TEST_F(EndToEndTest, StandardOutputReaderLeavesAfterTheQuestion) {
-  QUILL_E2E_POSIX_ONLY();
   WriteCatalogue(SeasonCatalogue());
   const auto program = Start();
   ASSERT_TRUE(program->AwaitOutput(kQuestion)) << "standard output so far: " << program->output();
