@@ -1,8 +1,10 @@
 #include "catalogue/filing.h"
 
 #include <cstdint>
+#include <limits>
 
 #include "dates/findday.h"
+#include "run/fatal_error.h"
 
 namespace quill {
 namespace {
@@ -49,11 +51,22 @@ PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month,
   tables.filing_in_place = false;
 }
 
+[[noreturn]] void RejectTooManyPictures() {
+  throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
+}
+
 // FileRecord's work, in this file so that the filing pass's loop holds it
 // whole.
 [[gnu::always_inline]] inline void FileOneRecord(const CatalogueRecord& record,
                                                  std::int32_t base_year, Tables& tables,
                                                  std::uint32_t& previous_location) {
+  // The survey stops at this count too; only a catalogue that grew between
+  // the passes can reach it here. The pictures filed so far stand in one of
+  // the two vectors; the other is empty.
+  if (tables.filed.size() + tables.pictures.rows().size() ==
+      static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    RejectTooManyPictures();
+  }
   // Consecutive pictures of one location are the rule in a catalogue, so the
   // previous record's location is tried before the index.
   std::uint32_t location = previous_location;

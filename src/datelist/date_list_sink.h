@@ -13,8 +13,9 @@ class DateListSink {
   // Flushes and closes; a failure here is a failed write.
   virtual void Close() = 0;
   // Closes without caring for errors and removes the file, so that a list cut
-  // short by a failed write is never taken for a complete one.
-  virtual void Discard() = 0;
+  // short by a failed write is never taken for a complete one. Returns
+  // whether the file is gone.
+  virtual bool Discard() = 0;
 };
 
 }  // namespace quill

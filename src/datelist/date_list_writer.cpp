@@ -28,8 +28,10 @@ DateListWriter::DateListWriter(std::unique_ptr<DateListSink> sink)
 DateListWriter::~DateListWriter() = default;
 
 void DateListWriter::RemoveAndFail(const FatalError& failure) {
-  sink_->Discard();
-  throw FatalError(std::string(failure.what()) + "; the incomplete DateList.txt was removed");
+  const bool removed = sink_->Discard();
+  throw FatalError(std::string(failure.what()) +
+                   (removed ? "; the incomplete DateList.txt was removed"
+                            : "; the incomplete DateList.txt could not be removed: do not use it"));
 }
 
 void DateListWriter::Flush() {

@@ -32,12 +32,12 @@ class StdioDateListSink : public DateListSink {
     if (std::fclose(file) != 0) Fail("cannot be written");
   }
 
-  void Discard() override {
+  bool Discard() override {
     if (file_ != nullptr) {
       std::fclose(file_);
       file_ = nullptr;
     }
-    std::remove(name_.c_str());
+    return std::remove(name_.c_str()) == 0;
   }
 
  private:

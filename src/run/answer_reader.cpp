@@ -10,9 +10,10 @@ namespace quill {
 namespace {
 
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
-// An exponent beyond this already puts any nonzero value out of range or
-// below 1; holding it here keeps the arithmetic small.
-constexpr std::int64_t kExponentLimit = 100000;
+// An exponent beyond this puts any nonzero value out of range or below 1,
+// however many digits stand before it (no answer line holds that many), and
+// holding it here keeps the arithmetic within 64 bits.
+constexpr std::int64_t kExponentLimit = 100000000000000000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }

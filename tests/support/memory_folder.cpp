@@ -45,7 +45,10 @@ class MemorySink : public DateListSink {
     content.append(bytes, size);
   }
   void Close() override {}
-  void Discard() override { folder_.files.erase(name_); }
+  bool Discard() override {
+    folder_.files.erase(name_);
+    return true;
+  }
 
  private:
   MemoryFolder& folder_;

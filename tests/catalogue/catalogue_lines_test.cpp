@@ -1,0 +1,181 @@
+#include "catalogue/catalogue_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+namespace {
+
+// A file held in memory, handed out in reads of at most `chunk` bytes (0:
+// as much as the reader asks for, as a local file does).
+class ChunkedSource : public CatalogueSource {
+ public:
+  ChunkedSource(std::string content, std::size_t chunk)
+      : content_(std::move(content)), chunk_(chunk) {}
+
+  std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    std::size_t got = std::min(capacity, content_.size() - offset_);
+    if (chunk_ != 0) got = std::min(got, chunk_);
+    std::memcpy(destination, content_.data() + offset_, got);
+    offset_ += got;
+    return got;
+  }
+  void Rewind() override {
+    offset_ = 0;
+    ++rewinds;
+  }
+  void Close() override {}
+
+  int rewinds = 0;
+
+ private:
+  std::string content_;
+  std::size_t chunk_;
+  std::size_t offset_ = 0;
+};
+
+// The lines of a file by the catalogue's rule, the slow and obvious way.
+std::vector<std::string> SplitLines(std::string_view content) {
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < content.size()) {
+    std::size_t feed = content.find('\n', begin);
+    if (feed == std::string_view::npos) {
+      lines.emplace_back(content.substr(begin));
+      break;
+    }
+    std::size_t end = feed;
+    if (end > begin && content[end - 1] == '\r') --end;
+    lines.emplace_back(content.substr(begin, end - begin));
+    begin = feed + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> TakeAll(CatalogueLines& lines) {
+  std::vector<std::string> taken;
+  std::string_view line;
+  while (lines.TakeLine(line)) taken.emplace_back(line);
+  return taken;
+}
+
+std::vector<std::string> TakeAll(const std::string& content, std::size_t chunk) {
+  ChunkedSource source(content, chunk);
+  CatalogueLines lines(source);
+  std::vector<std::string> taken = TakeAll(lines);
+  std::string_view line;
+  EXPECT_FALSE(lines.TakeLine(line)) << "a line after the end of the file";
+  return taken;
+}
+
+constexpr std::size_t kChunks[] = {1, 2, 3, 4096, 0};
+
+TEST(CatalogueLines, LineEnds) {
+  struct Case {
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\r\nb\r", {"a", "b\r"}},
+      {"a\rb\n", {"a\rb"}},
+      {"a\r\r\n", {"a\r"}},
+      {"a\rb\rc\r", {"a\rb\rc\r"}},
+      {"\r", {"\r"}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"\n\n\r\n", {"", "", ""}},
+      {"a\n\n", {"a", ""}},
+      {"\xEF\xBB\xBF"
+       "a\n",
+       {"\xEF\xBB\xBF"
+        "a"}},
+      {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+  };
+  for (const Case& c : cases) {
+    for (const std::size_t chunk : kChunks) {
+      SCOPED_TRACE(::testing::Message() << "case " << (&c - cases) << ", chunk " << chunk);
+      EXPECT_EQ(TakeAll(c.content, chunk), c.lines);
+    }
+  }
+}
+
+TEST(CatalogueLines, CarriageReturnAndLineFeedAroundTheBlockEnd) {
+  // The first read fills one block; the line end falls just before, across
+  // and just after its last byte.
+  for (std::size_t length = CatalogueLines::kBlockSize - 3;
+       length <= CatalogueLines::kBlockSize + 1; ++length) {
+    SCOPED_TRACE(::testing::Message() << "first line of " << length << " bytes");
+    const std::string first(length, 'x');
+    const std::vector<std::string> taken = TakeAll(first + "\r\nnext\r\n", 0);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0], first);
+    EXPECT_EQ(taken[1], "next");
+  }
+}
+
+TEST(CatalogueLines, LineLongerThanTheBuffer) {
+  std::string long_line(5 * 1024 * 1024 + 17, ' ');
+  for (std::size_t i = 0; i < long_line.size(); ++i) long_line[i] = static_cast<char>('a' + i % 26);
+  const std::string content = "first\n" + long_line + "\r\nafter";
+  for (const std::size_t chunk : {std::size_t{0}, std::size_t{100000}}) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+    ChunkedSource source(content, chunk);
+    CatalogueLines lines(source);
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<std::string> taken = TakeAll(lines);
+      ASSERT_EQ(taken.size(), 3u);
+      EXPECT_EQ(taken[0], "first");
+      EXPECT_TRUE(taken[1] == long_line) << "the long line comes back changed";
+      EXPECT_EQ(taken[2], "after");
+      lines.Restart();
+    }
+  }
+}
+
+TEST(CatalogueLines, ManyLinesAcrossBlocks) {
+  std::mt19937 random(20170306);
+  std::string content;
+  while (content.size() < 3 * CatalogueLines::kBlockSize + 1000) {
+    const auto length = std::uniform_int_distribution<std::size_t>(0, 300)(random);
+    for (std::size_t i = 0; i < length; ++i) {
+      // Any byte but the line feed, carriage returns more often than chance.
+      const int pick = std::uniform_int_distribution<int>(0, 299)(random);
+      content += pick < 20 ? '\r' : static_cast<char>(pick % 255 == 10 ? 11 : pick % 255);
+    }
+    content += std::uniform_int_distribution<int>(0, 1)(random) != 0 ? "\r\n" : "\n";
+  }
+  content += "last line without its end";
+  const std::vector<std::string> expected = SplitLines(content);
+  for (const std::size_t chunk : {std::size_t{0}, std::size_t{4096}, std::size_t{65537}}) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+    EXPECT_TRUE(TakeAll(content, chunk) == expected);
+  }
+}
+
+TEST(CatalogueLines, RestartBeginsAgainAtTheFirstLine) {
+  ChunkedSource source("one\ntwo\nthree", 0);
+  CatalogueLines lines(source);
+  std::string_view line;
+  ASSERT_TRUE(lines.TakeLine(line));
+  ASSERT_TRUE(lines.TakeLine(line));
+  EXPECT_EQ(line, "two");
+  lines.Restart();
+  EXPECT_EQ(source.rewinds, 1);
+  EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
+  lines.Restart();
+  EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+}  // namespace
+}  // namespace quill

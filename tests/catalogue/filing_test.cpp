@@ -1,0 +1,254 @@
+#include "catalogue/filing.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue_text.h"
+#include "run/main_run.h"
+#include "support/memory_console.h"
+#include "support/memory_folder.h"
+
+namespace quill {
+namespace {
+
+using testing::CatalogueLine;
+using testing::Name;
+using testing::NameText;
+
+// A row as the test writes it: year, month, day, DayNumber.
+struct Row {
+  std::int32_t year;
+  std::int32_t month;
+  std::int32_t day;
+  std::int32_t day_number;
+
+  friend bool operator==(const Row& a, const Row& b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.day_number == b.day_number;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.year << '-' << row.month << '-' << row.day << " #" << row.day_number;
+  }
+};
+
+struct Location {
+  std::string name;  // 25 bytes
+  std::vector<Row> rows;
+
+  friend bool operator==(const Location& a, const Location& b) {
+    return a.name == b.name && a.rows == b.rows;
+  }
+  friend std::ostream& operator<<(std::ostream& out, const Location& location) {
+    out << '"' << location.name << "\":";
+    for (const Row& row : location.rows) out << ' ' << row;
+    return out;
+  }
+};
+
+// Both passes over `content`, as the run makes them; `between` may change
+// the folder after the survey, as a user could while the question waits.
+class FilingTest : public ::testing::Test {
+ protected:
+  std::vector<Location> File(const std::string& content,
+                             const std::string* changed_content = nullptr) {
+    folder_.files["AllPictures.txt"] = content;
+    const auto reader = OpenCatalogue(folder_);
+    CatalogueRecord record;
+    SurveyCatalogue(*reader, record, survey_);
+    reader->RewindCatalogue();
+    if (changed_content != nullptr) folder_.files["AllPictures.txt"] = *changed_content;
+    SizeTables(survey_.counts, tables_);
+    FilePictures(*reader, record, survey_.counts.base_year, tables_);
+
+    std::vector<Location> filed;
+    EXPECT_EQ(tables_.pictures.locations(), tables_.locations.size());
+    for (std::size_t l = 0; l < tables_.locations.size(); ++l) {
+      Location location{NameText(tables_.locations[l].name), {}};
+      for (const PictureRow& row : tables_.pictures.RowsOf(l)) {
+        location.rows.push_back({row.year, row.month, row.day, row.day_number});
+      }
+      EXPECT_EQ(static_cast<std::size_t>(tables_.locations[l].picture_count), location.rows.size());
+      filed.push_back(location);
+    }
+    return filed;
+  }
+
+  testing::MemoryFolder folder_;
+  SurveyState survey_;
+  Tables tables_;
+};
+
+std::string Line(std::string_view name, std::string_view date) {
+  return CatalogueLine(name, date) + "\n";
+}
+
+std::string Field(std::string_view name) { return testing::Field25(name); }
+
+TEST_F(FilingTest, LocationsInOrderOfFirstOccurrence) {
+  const std::string content = Line("A", "2015 01 01") + Line("A", "2015 01 03") +
+                              Line("B", "2015 03 01") + Line("B", "2015 01 02") +
+                              Line("B", "2016 03 01") + Line("C", "2015 12 31");
+  EXPECT_EQ(File(content), (std::vector<Location>{
+                               {Field("A"), {{2015, 1, 1, 1}, {2015, 1, 3, 3}}},
+                               {Field("B"), {{2015, 3, 1, 60}, {2015, 1, 2, 2}, {2016, 3, 1, 426}}},
+                               {Field("C"), {{2015, 12, 31, 365}}},
+                           }));
+}
+
+TEST_F(FilingTest, NamesAreComparedAsRawBytes) {
+  const std::string content = Line("Lake", "2016 01 01") + Line("LAKE", "2016 01 02") +
+                              Line(" Lake", "2016 01 03") + Line("Lake", "2016 01 04");
+  EXPECT_EQ(File(content), (std::vector<Location>{
+                               {Field("Lake"), {{2016, 1, 1, 1}, {2016, 1, 4, 4}}},
+                               {Field("LAKE"), {{2016, 1, 2, 2}}},
+                               {Field(" Lake"), {{2016, 1, 3, 3}}},
+                           }));
+}
+
+TEST_F(FilingTest, EmptyCatalogueFilesNothing) {
+  EXPECT_TRUE(File("").empty());
+  EXPECT_EQ(survey_.counts.base_year, 3000);
+}
+
+TEST_F(FilingTest, DayNumbersCountFromTheBaseYear) {
+  // Every year after 3000: the base year stays 3000 (a leap year here, as is
+  // 3004).
+  EXPECT_EQ(File(Line("A", "3005 01 01") + Line("A", "3000 01 01")),
+            (std::vector<Location>{{Field("A"), {{3005, 1, 1, 1828}, {3000, 1, 1, 1}}}}));
+}
+
+TEST_F(FilingTest, YearZeroAndBelowSetTheBaseYear) {
+  // -4 is a leap year.
+  EXPECT_EQ(
+      File(Line("A", "  -4 03 01") + Line("A", "  -3 01 01") + Line("A", "   0 01 01")),
+      (std::vector<Location>{{Field("A"), {{-4, 3, 1, 61}, {-3, 1, 1, 367}, {0, 1, 1, 1462}}}}));
+  EXPECT_EQ(survey_.counts.base_year, -4);
+}
+
+TEST_F(FilingTest, BlankNamedFirstRecordsBecomeALocation) {
+  // The survey sees one run; filing finds two locations.
+  const std::string content =
+      Line("", "2016 01 01") + Line("", "2016 01 02") + Line("A", "2016 01 03");
+  EXPECT_EQ(File(content), (std::vector<Location>{
+                               {Field(""), {{2016, 1, 1, 1}, {2016, 1, 2, 2}}},
+                               {Field("A"), {{2016, 1, 3, 3}}},
+                           }));
+  EXPECT_EQ(survey_.counts.location_runs, 1);
+}
+
+TEST_F(FilingTest, LocationInSeveralStretchesHoldsAllItsPictures) {
+  std::string content;
+  std::vector<Row> a_rows;
+  for (int stretch = 0; stretch < 4; ++stretch) {
+    for (int day = 1; day <= 3; ++day) {
+      const int d = stretch * 3 + day;
+      content += Line("A", "2016 01 " + std::to_string(d));
+      a_rows.push_back({2016, 1, d, d});
+    }
+    content += Line("B", "2016 02 01");
+  }
+  const std::vector<Location> filed = File(content);
+  EXPECT_EQ(survey_.counts.longest_run, 3);
+  ASSERT_EQ(filed.size(), 2u);
+  EXPECT_EQ(filed[0].rows, a_rows);  // 12 rows, four times the longest run
+  EXPECT_EQ(filed[1].rows.size(), 4u);
+}
+
+TEST_F(FilingTest, FirstOccurrenceOrderWithManyLocations) {
+  // A few thousand names that differ in one byte anywhere, in case, or in a
+  // trailing blank, met in stretches in random order: the order and the rows
+  // must be those of a linear search over the names seen so far.
+  std::mt19937 random(314159);
+  std::vector<std::string> names;
+  for (int i = 0; i < 2000; ++i) {
+    std::string name = Field("Camera trap at the ridge");
+    const auto column = std::uniform_int_distribution<std::size_t>(0, 24)(random);
+    name[column] = static_cast<char>(std::uniform_int_distribution<int>(32, 255)(random));
+    names.push_back(name);
+  }
+  std::string content;
+  std::vector<std::string> order;
+  std::vector<std::vector<Row>> rows;
+  for (int record = 0; record < 12000;) {
+    const std::string& name =
+        names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random)];
+    const int stretch = std::uniform_int_distribution<int>(1, 4)(random);
+    std::size_t found = 0;
+    while (found < order.size() && order[found] != name) ++found;
+    if (found == order.size()) {
+      order.push_back(name);
+      rows.emplace_back();
+    }
+    for (int k = 0; k < stretch; ++k, ++record) {
+      const int day = record % 28 + 1;
+      content += Line(name, "2016 02 " + std::to_string(day));
+      rows[found].push_back({2016, 2, day, 31 + day});
+    }
+  }
+  const std::vector<Location> filed = File(content);
+  ASSERT_EQ(filed.size(), order.size());
+  for (std::size_t l = 0; l < order.size(); ++l) {
+    SCOPED_TRACE(::testing::Message() << "location " << l);
+    EXPECT_EQ(filed[l].name, order[l]);
+    EXPECT_EQ(filed[l].rows, rows[l]);
+  }
+}
+
+TEST_F(FilingTest, CatalogueChangedAfterTheSurvey) {
+  // The survey saw one location in 2016; by the filing pass the file holds
+  // more locations and more pictures, some of them before 2016.
+  const std::string before = Line("A", "2016 05 01") + Line("A", "2016 05 03");
+  std::string after = Line("A", "2016 05 01") + Line("A", "2015 01 01") + Line("B", "2016 06 01") +
+                      Line("C", "2010 01 01");
+  for (int i = 0; i < 1000; ++i) after += Line("D", "2016 01 01");
+  const std::vector<Location> filed = File(before, &after);
+  EXPECT_EQ(survey_.counts.location_runs, 1);
+  EXPECT_EQ(survey_.counts.longest_run, 2);
+  ASSERT_EQ(filed.size(), 4u);
+  EXPECT_EQ(filed[0], (Location{Field("A"), {{2016, 5, 1, 122}, {0, 0, 0, 0}}}));
+  EXPECT_EQ(filed[1], (Location{Field("B"), {{2016, 6, 1, 153}}}));
+  EXPECT_EQ(filed[2], (Location{Field("C"), {{0, 0, 0, 0}}}));
+  EXPECT_EQ(filed[3].rows, std::vector<Row>(1000, Row{2016, 1, 1, 1}));
+}
+
+void IgnoreDiagnostic(const char*) {}
+
+TEST(FilingRun, CatalogueReplacedWhileTheQuestionWaits) {
+  testing::MemoryFolder folder;
+  folder.files["AllPictures.txt"] = Line("A", "2016 05 01") + Line("A", "2016 05 03");
+  std::string replaced = Line("A", "2016 05 01") + Line("A", "2015 01 01") +
+                         Line("A", "2016 05 20") + Line("B", "2016 06 01") +
+                         Line("C", "2010 01 01");
+  for (int day = 1; day <= 28; ++day) replaced += Line("D", "2016 02 " + std::to_string(day));
+  testing::MemoryConsole console("7\n\n");
+  bool changed = false;
+  console.before_read = [&](const std::string& output) {
+    if (!changed && output.find("Enter the number of days") != std::string::npos) {
+      folder.files["AllPictures.txt"] = replaced;
+      changed = true;
+    }
+  };
+  ASSERT_EQ(MAIN(console, folder, IgnoreDiagnostic), 0);
+  EXPECT_TRUE(changed);
+  // The counts shown are the survey's, of the file before the change.
+  const std::string blanks(13, ' ');
+  EXPECT_NE(console.output.find(" There are" + blanks + "1  locations\r\n"), std::string::npos);
+  EXPECT_NE(
+      console.output.find(" The maximum number of pictures at a location is" + blanks + "2\r\n"),
+      std::string::npos);
+  // The row of 2015 lies below the base year 2016 and is filed as zeros: it
+  // belongs to no period, and C has no period at all.
+  const std::string header = " 000000 0000000 0000\r\n";
+  EXPECT_EQ(folder.files["DateList.txt"],
+            Field("A") + header + "  2\r\n" + "2016  5  1 2016  5  1\r\n" +
+                "2016  5 20 2016  5 20\r\n" +                                    //
+                Field("B") + header + "  1\r\n" + "2016  6  1 2016  6  1\r\n" +  //
+                Field("C") + header + "  0\r\n" +                                //
+                Field("D") + header + "  1\r\n" + "2016  2  1 2016  2 28\r\n");
+}
+
+}  // namespace
+}  // namespace quill

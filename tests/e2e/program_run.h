@@ -1,0 +1,95 @@
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill::e2e {
+
+// Where the program's standard output goes.
+enum class OutputTarget {
+  kPipe,               // a pipe read by the test
+  kFullDevice,         // /dev/full: every write fails with "no space left"
+  kPipeWithoutReader,  // a pipe whose reading end is already closed
+};
+
+// A resource limit set in the child just before the program starts.
+struct ResourceLimit {
+  int resource;  // RLIMIT_FSIZE, RLIMIT_AS, ...
+  rlim_t value;
+};
+
+struct LaunchOptions {
+  OutputTarget output = OutputTarget::kPipe;
+  std::vector<ResourceLimit> limits;
+};
+
+// How a run ended and what it wrote on its two output streams.
+struct RunOutcome {
+  std::string output;       // standard output, every byte
+  std::string diagnostics;  // standard error, every byte
+  std::string launch_error;
+  bool timed_out = false;
+  int wait_status = 0;
+
+  // The exit status, or -1 when the process did not end by exiting.
+  int ExitStatus() const;
+  // "exit status 127", "killed by signal 13", "timed out", ...
+  std::string Describe() const;
+};
+
+// One run of the program: started at construction in `folder`, with pipes
+// for standard input, output and error. Every wait is bounded by one
+// deadline for the whole run, so a program that hangs fails its test
+// instead of blocking it; at the deadline the process is killed.
+class RunningProgram {
+ public:
+  static constexpr std::chrono::seconds kRunTimeout{60};
+
+  RunningProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
+                 const LaunchOptions& options);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Queues bytes for standard input; they are written while the test waits.
+  void Send(std::string_view bytes);
+  // Waits until standard output ends with `ending`. False when the program
+  // ended, closed its output or ran out of time first.
+  bool AwaitOutput(std::string_view ending);
+  // Closes the test's end of the standard output pipe: the reader has gone.
+  void DropOutputReader();
+  // Sends what is queued, closes standard input, collects both output
+  // streams and waits for the process to end.
+  RunOutcome Finish();
+
+  const std::string& output() const { return outcome_.output; }
+
+ private:
+  void PumpOnce(int timeout_ms);
+  bool TryReap();
+  void DrainAfterExit();
+  void KillNow();
+  bool PastDeadline() const;
+
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int input_ = -1;
+  int output_ = -1;
+  int errors_ = -1;
+  std::string pending_input_;
+  bool close_input_when_sent_ = false;
+  std::chrono::steady_clock::time_point deadline_;
+  RunOutcome outcome_;
+};
+
+// Runs the program once in `folder` with `input` on standard input.
+RunOutcome RunProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
+                      std::string_view input, const LaunchOptions& options = {});
+
+}  // namespace quill::e2e
