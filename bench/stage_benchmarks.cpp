@@ -144,7 +144,7 @@ class NullSink : public DateListSink {
     written_ += size;
   }
   void Close() override {}
-  void Discard() override {}
+  bool Discard() override { return true; }
   std::size_t written_ = 0;
 };
 
