@@ -33,6 +33,30 @@ class CatalogueLines {
     begin_ = feed_at + 1;
     return true;
   }
+  // Hands every line from here to the end of the file to `take`, in order,
+  // as TakeLine would hand them out one at a time. The lines that end inside
+  // the buffer are found with the cursor held in locals: the work done per
+  // line copies bytes, and a byte copy may alias any member, which would
+  // make the cursor be reloaded from memory for every line.
+  template <typename Take>
+  void TakeEveryLine(Take&& take) {
+    std::string_view line;
+    for (;;) {
+      const char* const base = buffer_.data();
+      const char* const end = base + end_;
+      const char* at = base + begin_;
+      while (const auto* feed = static_cast<const char*>(
+                 std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+        const char* line_end = feed;
+        if (line_end > at && line_end[-1] == '\r') --line_end;
+        begin_ = static_cast<std::size_t>(feed + 1 - base);
+        take(std::string_view(at, static_cast<std::size_t>(line_end - at)));
+        at = feed + 1;
+      }
+      if (!TakeLineAcrossBlocks(line)) return;
+      take(line);
+    }
+  }
   // Starts again at the first byte of the file.
   void Restart();
 

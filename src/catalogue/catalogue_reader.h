@@ -38,6 +38,28 @@ class CatalogueReader {
     ReadAllFields(line, lines_taken_, record);
     return true;
   }
+  // Reads every record from here to the end of the catalogue into `record`,
+  // handing it to `visit` after each read: the records that ReadSurveyRecord
+  // (ReadCatalogueRecord) would give until EndOfCatalogue, in one loop that
+  // keeps the reader's place in locals.
+  template <typename Visit>
+  void ReadEverySurveyRecord(CatalogueRecord& record, Visit&& visit) {
+    std::int64_t taken = lines_taken_;
+    lines_.TakeEveryLine([&](std::string_view line) {
+      lines_taken_ = ++taken;
+      ReadSurveyFields(line, taken, record);
+      visit(record);
+    });
+  }
+  template <typename Visit>
+  void ReadEveryCatalogueRecord(CatalogueRecord& record, Visit&& visit) {
+    std::int64_t taken = lines_taken_;
+    lines_.TakeEveryLine([&](std::string_view line) {
+      lines_taken_ = ++taken;
+      ReadAllFields(line, taken, record);
+      visit(record);
+    });
+  }
   void RewindCatalogue();
   void CloseCatalogue();
 

@@ -22,11 +22,18 @@ struct LocationName {
   // name is often compared right after it was copied from a line, and loads
   // that each lie within one of the copy's stores are served from them at once.
   friend bool operator==(const LocationName& a, const LocationName& b) {
-    std::uint64_t x[3];
-    std::uint64_t y[3];
-    std::memcpy(x, a.bytes.data(), sizeof x);
-    std::memcpy(y, b.bytes.data(), sizeof y);
-    return (((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0) & (a.bytes[24] == b.bytes[24]);
+    const char* x = a.bytes.data();
+    const char* y = b.bytes.data();
+    return (((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
+             (WordAt(x + 16) ^ WordAt(y + 16))) == 0) &
+           (x[24] == y[24]);
+  }
+
+ private:
+  static std::uint64_t WordAt(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
   }
 };
 

@@ -25,8 +25,17 @@ void SizeTables(const SurveyCounts& counts, Tables& tables) {
 
 namespace {
 
-PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month, std::int8_t day) {
-  return PictureRow{year, month, day, FINDDAY(base_year, year, month, day), 0};
+// FINDDAY(base_year, year, month, day), through the month last filed in
+// place. FINDDAY adds the day unchecked to a count that depends on the base
+// year, year and month alone, so that count plus the day is the day number.
+[[gnu::always_inline]] inline std::int32_t DayNumberInPlace(Tables& tables, std::int32_t base_year,
+                                                            std::int16_t year, std::int8_t month,
+                                                            std::int8_t day) {
+  Tables::MonthStart& last = tables.last_month;
+  if (last.month != month || last.year != year || last.base_year != base_year) {
+    last = Tables::MonthStart{base_year, year, month, FINDDAY(base_year, year, month, 0)};
+  }
+  return last.day_zero + day;
 }
 
 // The catalogue turned out not to be grouped: the rows filed in place so far
@@ -60,13 +69,6 @@ PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month,
 [[gnu::always_inline]] inline void FileOneRecord(const CatalogueRecord& record,
                                                  std::int32_t base_year, Tables& tables,
                                                  std::uint32_t& previous_location) {
-  // The survey stops at this count too; only a catalogue that grew between
-  // the passes can reach it here. The pictures filed so far stand in one of
-  // the two vectors; the other is empty.
-  if (tables.filed.size() + tables.pictures.rows().size() ==
-      static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    RejectTooManyPictures();
-  }
   // Consecutive pictures of one location are the rule in a catalogue, so the
   // previous record's location is tried before the index.
   std::uint32_t location = previous_location;
@@ -78,15 +80,24 @@ PictureRow MakeRow(std::int32_t base_year, std::int16_t year, std::int8_t month,
   const auto year = below_base_year ? std::int16_t{0} : static_cast<std::int16_t>(record.year);
   const auto month = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.month);
   const auto day = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.day);
+  // The survey stops at the largest count too; only a catalogue that grew
+  // between the passes can reach it here. The pictures filed so far stand in
+  // the rows while filing is in place, in `filed` after.
+  constexpr auto kMostPictures = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
   if (tables.filing_in_place) {
+    std::vector<PictureRow>& rows = tables.pictures.rows();
+    if (rows.size() == kMostPictures) RejectTooManyPictures();
     if (location + 1 == tables.locations.size()) {
       ++tables.locations[location].picture_count;
-      tables.pictures.rows().push_back(below_base_year ? PictureRow{}
-                                                       : MakeRow(base_year, year, month, day));
+      rows.push_back(below_base_year
+                         ? PictureRow{}
+                         : PictureRow{year, month, day,
+                                      DayNumberInPlace(tables, base_year, year, month, day), 0});
       return;
     }
     StopFilingInPlace(tables);
   }
+  if (tables.filed.size() == kMostPictures) RejectTooManyPictures();
   ++tables.locations[location].picture_count;
   tables.filed.push_back(
       FiledPicture{location, year, below_base_year ? kBelowBaseYear : month, day});
@@ -124,9 +135,9 @@ void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
 void FilePictures(CatalogueReader& catalogue, CatalogueRecord& record, std::int32_t base_year,
                   Tables& tables) {
   std::uint32_t previous_location = kNoLocation;
-  while (catalogue.ReadCatalogueRecord(record)) {
-    FileOneRecord(record, base_year, tables, previous_location);
-  }
+  catalogue.ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& read) {
+    FileOneRecord(read, base_year, tables, previous_location);
+  });
   GroupFiledPictures(base_year, tables);
 }
 

@@ -31,6 +31,15 @@ struct Tables {
   PictureTable pictures;
   std::vector<FiledPicture> filed;
   bool filing_in_place = true;
+  // The month of the row last filed in place, with the day number of its
+  // day 0: consecutive pictures of a grouped catalogue mostly share their
+  // month, and a date's day number is its month's day 0 plus its day.
+  struct MonthStart {
+    std::int32_t base_year = 0;
+    std::int16_t year = 0;
+    std::int8_t month = INT8_MIN;  // no month yet: a catalogue month is -9 at the least
+    std::int32_t day_zero = 0;
+  } last_month;
 };
 
 // Makes room for as many pictures as the survey counted. The survey's

@@ -6,13 +6,18 @@
 #include "run/fatal_error.h"
 
 namespace quill {
+namespace {
 
-void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
+[[noreturn]] void RejectTooManyPictures() {
+  throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
+}
+
+// CountSurveyRecord's work, in this file so that the survey's loop holds it
+// whole.
+[[gnu::always_inline]] inline void CountOneRecord(const CatalogueRecord& record,
+                                                  SurveyState& state) {
   SurveyCounts& counts = state.counts;
-  if (counts.pictures == std::numeric_limits<std::int32_t>::max()) {
-    throw FatalError(
-        "AllPictures.txt holds more pictures than this program can count (2147483647)");
-  }
+  if (counts.pictures == std::numeric_limits<std::int32_t>::max()) RejectTooManyPictures();
   ++counts.pictures;
   counts.base_year = std::min(counts.base_year, record.year);
   // Without branches: in a shuffled catalogue whether a name repeats the one
@@ -26,6 +31,12 @@ void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
   state.previous_name = record.name;
 }
 
+}  // namespace
+
+void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
+  CountOneRecord(record, state);
+}
+
 void FinishSurvey(SurveyState& state) {
   if (state.current_run_length > state.counts.longest_run) {
     state.counts.longest_run = state.current_run_length;
@@ -33,8 +44,12 @@ void FinishSurvey(SurveyState& state) {
 }
 
 void SurveyCatalogue(CatalogueReader& catalogue, CatalogueRecord& record, SurveyState& state) {
-  while (catalogue.ReadSurveyRecord(record)) CountSurveyRecord(record, state);
-  FinishSurvey(state);
+  // Counted in a local copy, which the record's byte copies cannot alias.
+  SurveyState counting = state;
+  catalogue.ReadEverySurveyRecord(
+      record, [&counting](const CatalogueRecord& read) { CountOneRecord(read, counting); });
+  FinishSurvey(counting);
+  state = counting;
 }
 
 }  // namespace quill
