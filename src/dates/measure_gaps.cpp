@@ -5,12 +5,15 @@
 namespace quill {
 
 void MeasureLocationGaps(std::span<PictureRow> rows) {
-  for (std::size_t j = 0; j < rows.size(); ++j) {
-    rows[j].gap = 0;
-    if (j > 0 && rows[j].day_number > 0 && rows[j - 1].day_number > 0) {
-      rows[j].gap =
-          static_cast<std::int32_t>(std::int64_t{rows[j].day_number} - rows[j - 1].day_number);
-    }
+  // One pass, the day number before carried along; a day number of 0 or
+  // less on either side gives gap 0. Branch-free, so that it runs at the
+  // speed of the memory it passes through.
+  std::int32_t before = 0;  // the first row has no row before it: gap 0
+  for (PictureRow& row : rows) {
+    const std::int32_t here = row.day_number;
+    const bool measured = (here > 0) & (before > 0);
+    row.gap = measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
+    before = here;
   }
 }
 
