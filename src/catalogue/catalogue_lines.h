@@ -45,13 +45,18 @@ class CatalogueLines {
       const char* const base = buffer_.data();
       const char* const end = base + end_;
       const char* at = base + begin_;
-      while (const auto* feed = static_cast<const char*>(
-                 std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
-        const char* line_end = feed;
-        if (line_end > at && line_end[-1] == '\r') --line_end;
-        begin_ = static_cast<std::size_t>(feed + 1 - base);
-        take(std::string_view(at, static_cast<std::size_t>(line_end - at)));
-        at = feed + 1;
+      {
+        // Writes the place back when the block's lines are taken, or when
+        // `take` throws, rather than once per line.
+        const PlaceKeeper keeper{begin_, base, at};
+        while (const auto* feed = static_cast<const char*>(
+                   std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
+          const char* const start = at;
+          const char* line_end = feed;
+          if (line_end > start && line_end[-1] == '\r') --line_end;
+          at = feed + 1;
+          take(std::string_view(start, static_cast<std::size_t>(line_end - start)));
+        }
       }
       if (!TakeLineAcrossBlocks(line)) return;
       take(line);
@@ -61,6 +66,13 @@ class CatalogueLines {
   void Restart();
 
  private:
+  struct PlaceKeeper {
+    std::size_t& begin;
+    const char* base;
+    const char*& at;
+    ~PlaceKeeper() { begin = static_cast<std::size_t>(at - base); }
+  };
+
   // TakeLine when the rest of the buffer holds no line feed: reads on.
   bool TakeLineAcrossBlocks(std::string_view& line);
   bool FillBuffer();

@@ -44,19 +44,17 @@ class CatalogueReader {
   // keeps the reader's place in locals.
   template <typename Visit>
   void ReadEverySurveyRecord(CatalogueRecord& record, Visit&& visit) {
-    std::int64_t taken = lines_taken_;
+    const CountKeeper keeper{lines_taken_, lines_taken_};
     lines_.TakeEveryLine([&](std::string_view line) {
-      lines_taken_ = ++taken;
-      ReadSurveyFields(line, taken, record);
+      ReadSurveyFields(line, ++keeper.taken, record);
       visit(record);
     });
   }
   template <typename Visit>
   void ReadEveryCatalogueRecord(CatalogueRecord& record, Visit&& visit) {
-    std::int64_t taken = lines_taken_;
+    const CountKeeper keeper{lines_taken_, lines_taken_};
     lines_.TakeEveryLine([&](std::string_view line) {
-      lines_taken_ = ++taken;
-      ReadAllFields(line, taken, record);
+      ReadAllFields(line, ++keeper.taken, record);
       visit(record);
     });
   }
@@ -66,6 +64,14 @@ class CatalogueReader {
   std::int64_t LinesTaken() const { return lines_taken_; }
 
  private:
+  // The count of lines taken, kept in a local during a pass and written
+  // back when the pass ends, or when it throws.
+  struct CountKeeper {
+    std::int64_t& count;
+    mutable std::int64_t taken;
+    ~CountKeeper() { count = taken; }
+  };
+
   std::unique_ptr<CatalogueSource> source_;
   CatalogueLines lines_;
   std::int64_t lines_taken_ = 0;
