@@ -57,6 +57,7 @@ namespace {
     }
   }
   std::vector<PictureRow>().swap(rows);
+  tables.pictures.in_order().clear();
   tables.filing_in_place = false;
 }
 
@@ -88,11 +89,25 @@ namespace {
     std::vector<PictureRow>& rows = tables.pictures.rows();
     if (rows.size() == kMostPictures) RejectTooManyPictures();
     if (location + 1 == tables.locations.size()) {
-      ++tables.locations[location].picture_count;
-      rows.push_back(below_base_year
-                         ? PictureRow{}
-                         : PictureRow{year, month, day,
-                                      DayNumberInPlace(tables, base_year, year, month, day), 0});
+      PictureRow row = below_base_year
+                           ? PictureRow{}
+                           : PictureRow{year, month, day,
+                                        DayNumberInPlace(tables, base_year, year, month, day), 0};
+      // Whether the location's rows are in ascending day number so far, and
+      // the gap of the row, by the rules of MeasureGaps: a location that
+      // stays in order needs neither ordering nor measuring afterwards.
+      std::vector<char>& in_order = tables.pictures.in_order();
+      if (tables.locations[location].picture_count++ == 0) {
+        in_order.resize(location + 1, 0);
+        in_order[location] = 1;
+      } else {
+        const std::int32_t before = rows.back().day_number;
+        in_order[location] &= static_cast<char>(row.day_number >= before);
+        if ((row.day_number > 0) & (before > 0)) {
+          row.gap = static_cast<std::int32_t>(std::int64_t{row.day_number} - before);
+        }
+      }
+      rows.push_back(row);
       return;
     }
     StopFilingInPlace(tables);

@@ -38,9 +38,19 @@ class PictureTable {
   // Where each location's block begins, with one more entry for the end.
   std::vector<std::size_t>& starts() { return starts_; }
 
+  // Whether a location's rows are known to stand in ascending day number
+  // with their gaps measured, which filing a grouped catalogue finds out on
+  // the way: ordering and measuring pass such a location by, as they would
+  // leave it as it is. A location beyond the flags is not known to be.
+  bool KnownInOrder(std::size_t location) const {
+    return location < in_order_.size() && in_order_[location] != 0;
+  }
+  std::vector<char>& in_order() { return in_order_; }
+
  private:
   std::vector<PictureRow> rows_;
   std::vector<std::size_t> starts_;
+  std::vector<char> in_order_;
 };
 
 }  // namespace quill

@@ -19,7 +19,7 @@ void MeasureLocationGaps(std::span<PictureRow> rows) {
 
 void MeasureGaps(PictureTable& pictures) {
   for (std::size_t location = 0; location < pictures.locations(); ++location) {
-    MeasureLocationGaps(pictures.RowsOf(location));
+    if (!pictures.KnownInOrder(location)) MeasureLocationGaps(pictures.RowsOf(location));
   }
 }
 

@@ -217,7 +217,7 @@ void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch)
 void OrderPictures(PictureTable& pictures) {
   OrderingScratch scratch;
   for (std::size_t location = 0; location < pictures.locations(); ++location) {
-    OrderLocationPictures(pictures.RowsOf(location), scratch);
+    if (!pictures.KnownInOrder(location)) OrderLocationPictures(pictures.RowsOf(location), scratch);
   }
 }
 
