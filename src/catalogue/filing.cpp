@@ -61,6 +61,14 @@ namespace {
   tables.filing_in_place = false;
 }
 
+// The newest location filed in place, `location`, has all its rows: notes
+// whether they stand in order.
+void CloseNewestLocation(Tables& tables, std::size_t location) {
+  std::vector<char>& in_order = tables.pictures.in_order();
+  in_order.resize(location + 1, 0);
+  in_order[location] = tables.newest_in_order ? 1 : 0;
+}
+
 [[noreturn]] void RejectTooManyPictures() {
   throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
 }
@@ -71,11 +79,14 @@ namespace {
                                                  std::int32_t base_year, Tables& tables,
                                                  std::uint32_t& previous_location) {
   // Consecutive pictures of one location are the rule in a catalogue, so the
-  // previous record's location is tried before the index.
+  // previous record's location is tried before the index. While filing is
+  // in place, the previous record's location is the newest one.
   std::uint32_t location = previous_location;
+  bool newest = true;
   if (location == kNoLocation || !(tables.locations[location].name == record.name)) {
     location = tables.locations.FindOrAdd(record.name);
     previous_location = location;
+    newest = location + 1 == tables.locations.size();
   }
   const bool below_base_year = record.year < base_year;
   const auto year = below_base_year ? std::int16_t{0} : static_cast<std::int16_t>(record.year);
@@ -88,7 +99,7 @@ namespace {
   if (tables.filing_in_place) {
     std::vector<PictureRow>& rows = tables.pictures.rows();
     if (rows.size() == kMostPictures) RejectTooManyPictures();
-    if (location + 1 == tables.locations.size()) {
+    if (newest) {
       PictureRow row = below_base_year
                            ? PictureRow{}
                            : PictureRow{year, month, day,
@@ -96,13 +107,12 @@ namespace {
       // Whether the location's rows are in ascending day number so far, and
       // the gap of the row, by the rules of MeasureGaps: a location that
       // stays in order needs neither ordering nor measuring afterwards.
-      std::vector<char>& in_order = tables.pictures.in_order();
       if (tables.locations[location].picture_count++ == 0) {
-        in_order.resize(location + 1, 0);
-        in_order[location] = 1;
+        if (location > 0) CloseNewestLocation(tables, location - 1);
+        tables.newest_in_order = true;
       } else {
         const std::int32_t before = rows.back().day_number;
-        in_order[location] &= static_cast<char>(row.day_number >= before);
+        tables.newest_in_order &= row.day_number >= before;
         if ((row.day_number > 0) & (before > 0)) {
           row.gap = static_cast<std::int32_t>(std::int64_t{row.day_number} - before);
         }
@@ -131,7 +141,10 @@ void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
   for (std::size_t l = 0; l < tables.locations.size(); ++l) {
     starts[l + 1] = starts[l] + static_cast<std::size_t>(tables.locations[l].picture_count);
   }
-  if (tables.filing_in_place) return;  // the rows are in place already
+  if (tables.filing_in_place) {  // the rows are in place already
+    if (tables.locations.size() > 0) CloseNewestLocation(tables, tables.locations.size() - 1);
+    return;
+  }
   std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
   std::vector<PictureRow>& rows = tables.pictures.rows();
   rows.resize(tables.filed.size());

@@ -31,6 +31,9 @@ struct Tables {
   PictureTable pictures;
   std::vector<FiledPicture> filed;
   bool filing_in_place = true;
+  // Whether the rows of the newest location filed in place stand in order
+  // so far; noted in the picture table once the location is complete.
+  bool newest_in_order = true;
   // The month of the row last filed in place, with the day number of its
   // day 0: consecutive pictures of a grouped catalogue mostly share their
   // month, and a date's day number is its month's day 0 plus its day.
