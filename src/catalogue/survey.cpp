@@ -12,29 +12,32 @@ namespace {
   throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
 }
 
-// CountSurveyRecord's work, in this file so that the survey's loop holds it
-// whole.
-[[gnu::always_inline]] inline void CountOneRecord(const CatalogueRecord& record,
-                                                  SurveyState& state) {
-  SurveyCounts& counts = state.counts;
-  if (counts.pictures == std::numeric_limits<std::int32_t>::max()) RejectTooManyPictures();
-  ++counts.pictures;
-  counts.base_year = std::min(counts.base_year, record.year);
+// One record's share of the survey, on the counts' parts, so that the
+// survey's loop can hold them in scalar locals, which stay in registers for
+// the whole pass.
+[[gnu::always_inline]] inline void CountOne(const CatalogueRecord& record, std::int32_t& pictures,
+                                            std::int32_t& location_runs, std::int32_t& longest_run,
+                                            std::int32_t& base_year, std::int32_t& run,
+                                            LocationName& previous_name) {
+  if (pictures == std::numeric_limits<std::int32_t>::max()) RejectTooManyPictures();
+  ++pictures;
+  base_year = std::min(base_year, record.year);
   // Without branches: in a shuffled catalogue whether a name repeats the one
   // before is a coin toss. A repeated name extends the run; another name
   // starts a run of 1 and puts the run it ends into the longest run.
-  const std::int32_t repeated = record.name == state.previous_name ? 1 : 0;
-  const std::int32_t run = state.current_run_length;
-  counts.location_runs += 1 - repeated;
-  counts.longest_run = std::max(counts.longest_run, run * (1 - repeated));
-  state.current_run_length = run * repeated + 1;
-  state.previous_name = record.name;
+  const std::int32_t repeated = record.name == previous_name ? 1 : 0;
+  location_runs += 1 - repeated;
+  longest_run = std::max(longest_run, run * (1 - repeated));
+  run = run * repeated + 1;
+  previous_name = record.name;
 }
 
 }  // namespace
 
 void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
-  CountOneRecord(record, state);
+  SurveyCounts& counts = state.counts;
+  CountOne(record, counts.pictures, counts.location_runs, counts.longest_run, counts.base_year,
+           state.current_run_length, state.previous_name);
 }
 
 void FinishSurvey(SurveyState& state) {
@@ -44,12 +47,22 @@ void FinishSurvey(SurveyState& state) {
 }
 
 void SurveyCatalogue(CatalogueReader& catalogue, CatalogueRecord& record, SurveyState& state) {
-  // Counted in a local copy, which the record's byte copies cannot alias.
-  SurveyState counting = state;
-  catalogue.ReadEverySurveyRecord(
-      record, [&counting](const CatalogueRecord& read) { CountOneRecord(read, counting); });
-  FinishSurvey(counting);
-  state = counting;
+  std::int32_t pictures = state.counts.pictures;
+  std::int32_t location_runs = state.counts.location_runs;
+  std::int32_t longest_run = state.counts.longest_run;
+  std::int32_t base_year = state.counts.base_year;
+  std::int32_t run = state.current_run_length;
+  LocationName previous_name = state.previous_name;
+  catalogue.ReadEverySurveyRecord(record, [&](const CatalogueRecord& read) {
+    CountOne(read, pictures, location_runs, longest_run, base_year, run, previous_name);
+  });
+  state.counts.pictures = pictures;
+  state.counts.location_runs = location_runs;
+  state.counts.longest_run = longest_run;
+  state.counts.base_year = base_year;
+  state.current_run_length = run;
+  state.previous_name = previous_name;
+  FinishSurvey(state);
 }
 
 }  // namespace quill
