@@ -89,9 +89,9 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
     newest = location + 1 == tables.locations.size();
   }
   const bool below_base_year = record.year < base_year;
-  const auto year = below_base_year ? std::int16_t{0} : static_cast<std::int16_t>(record.year);
-  const auto month = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.month);
-  const auto day = below_base_year ? std::int8_t{0} : static_cast<std::int8_t>(record.day);
+  const auto year = static_cast<std::int16_t>(record.year);
+  const auto month = static_cast<std::int8_t>(record.month);
+  const auto day = static_cast<std::int8_t>(record.day);
   // The survey stops at the largest count too; only a catalogue that grew
   // between the passes can reach it here. The pictures filed so far stand in
   // the rows while filing is in place, in `filed` after.
@@ -124,8 +124,8 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
   }
   if (tables.filed.size() == kMostPictures) RejectTooManyPictures();
   ++tables.locations[location].picture_count;
-  tables.filed.push_back(
-      FiledPicture{location, year, below_base_year ? kBelowBaseYear : month, day});
+  tables.filed.push_back(below_base_year ? FiledPicture{location, 0, kBelowBaseYear, 0}
+                                         : FiledPicture{location, year, month, day});
 }
 
 }  // namespace
