@@ -1,5 +1,6 @@
 #include "catalogue/location_table.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -18,8 +19,8 @@ std::uint64_t Mix(std::uint64_t value) {
 }  // namespace
 
 std::uint64_t HashLocationName(const LocationName& name) {
-  std::uint64_t words[3];
-  std::memcpy(words, name.bytes.data(), sizeof words);
+  std::array<std::uint64_t, 3> words{};
+  std::memcpy(words.data(), name.bytes.data(), sizeof words);
   const auto last = static_cast<std::uint64_t>(static_cast<unsigned char>(name.bytes[24]));
   std::uint64_t hash = words[0] * 0x9e3779b97f4a7c15ULL;
   hash = std::rotl(hash, 23) ^ (words[1] * 0xc2b2ae3d27d4eb4fULL);

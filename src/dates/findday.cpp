@@ -1,13 +1,16 @@
 #include "dates/findday.h"
 
+#include <array>
+#include <cstddef>
+
 namespace quill {
 namespace {
 
 // Days before the first of month m + 1 (m = 0 to 12), for common and leap years.
-constexpr std::int64_t kDaysBeforeMonth[2][13] = {
+constexpr std::array<std::array<std::int64_t, 13>, 2> kDaysBeforeMonth = {{
     {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
-};
+}};
 
 std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
   const std::int64_t quotient = value / divisor;
@@ -36,7 +39,8 @@ std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int32_t mon
     const std::int64_t months_before = std::int64_t{month} - 1;
     const std::int64_t spans = months_before / 12;
     count += DaysInYears(year, year + spans - 1);
-    count += kDaysBeforeMonth[IsLeap(year + spans) ? 1 : 0][months_before % 12];
+    const std::size_t row = IsLeap(year + spans) ? 1 : 0;
+    count += kDaysBeforeMonth[row][static_cast<std::size_t>(months_before % 12)];
   }
   return static_cast<std::int32_t>(count + day);
 }
