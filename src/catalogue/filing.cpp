@@ -27,7 +27,8 @@ void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& t
   // The survey stops at this count too; only a catalogue that grew between
   // the passes can reach it here.
   if (tables.filed.size() == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
+    throw FatalError(
+        "AllPictures.txt holds more pictures than this program can count (2147483647)");
   }
   // Consecutive pictures of one location are the rule in a catalogue, so the
   // previous record's location is tried before the index.
