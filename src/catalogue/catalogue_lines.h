@@ -15,7 +15,7 @@ namespace quill {
 // than the buffer makes the buffer grow, so a line of any length works.
 class CatalogueLines {
  public:
-  static constexpr std::size_t kBlockSize = 256 * 1024;
+  static constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
 
   explicit CatalogueLines(CatalogueSource& source);
 

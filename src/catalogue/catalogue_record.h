@@ -24,14 +24,15 @@ struct LocationName {
   friend bool operator==(const LocationName& a, const LocationName& b) {
     const char* x = a.bytes.data();
     const char* y = b.bytes.data();
-    return (((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
-             (WordAt(x + 16) ^ WordAt(y + 16))) == 0) &
-           (x[24] == y[24]);
+    const bool words_equal = ((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
+                              (WordAt(x + 16) ^ WordAt(y + 16))) == 0;
+    // Both tests are made, and combined without a branch between them.
+    return (static_cast<unsigned>(words_equal) & static_cast<unsigned>(x[24] == y[24])) != 0;
   }
 
  private:
   static std::uint64_t WordAt(const char* at) {
-    std::uint64_t word;
+    std::uint64_t word = 0;
     std::memcpy(&word, at, sizeof word);
     return word;
   }

@@ -1,5 +1,6 @@
 #include "catalogue/filing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -113,7 +114,7 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
       } else {
         const std::int32_t before = rows.back().day_number;
         tables.newest_in_order &= row.day_number >= before;
-        if ((row.day_number > 0) & (before > 0)) {
+        if (std::min(row.day_number, before) > 0) {
           row.gap = static_cast<std::int32_t>(std::int64_t{row.day_number} - before);
         }
       }

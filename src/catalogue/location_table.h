@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +16,8 @@ struct LocationEntry {
 };
 
 inline std::uint64_t HashLocationName(const LocationName& name) {
-  std::uint64_t words[3];
-  std::memcpy(words, name.bytes.data(), sizeof words);
+  std::array<std::uint64_t, 3> words{};
+  std::memcpy(words.data(), name.bytes.data(), sizeof words);
   const auto last = static_cast<std::uint64_t>(static_cast<unsigned char>(name.bytes[24]));
   std::uint64_t hash = words[0] * 0x9e3779b97f4a7c15ULL;
   hash = std::rotl(hash, 23) ^ (words[1] * 0xc2b2ae3d27d4eb4fULL);

@@ -1,6 +1,7 @@
 #include "catalogue/record_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -28,15 +29,20 @@ class PaddedLine {
     if (line.size() >= static_cast<std::size_t>(columns)) {
       data_ = line.data();
     } else {
-      std::memset(padded_, ' ', sizeof padded_);
-      std::memcpy(padded_, line.data(), line.size());
-      data_ = padded_;
+      padded_.fill(' ');
+      std::memcpy(padded_.data(), line.data(), line.size());
+      data_ = padded_.data();
     }
   }
+  // The row may point into itself, so it is never copied.
+  PaddedLine(const PaddedLine&) = delete;
+  PaddedLine& operator=(const PaddedLine&) = delete;
+  ~PaddedLine() = default;
+
   const char* data() const { return data_; }
 
  private:
-  char padded_[kExaminedColumns];
+  std::array<char, kExaminedColumns> padded_;
   const char* data_;
 };
 

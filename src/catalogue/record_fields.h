@@ -70,7 +70,7 @@ inline std::int32_t FourDigits(const char* at) {
 inline std::int32_t TwoDigits(const char* at) {
   const unsigned d0 = static_cast<unsigned char>(at[0]) - 48U;
   const unsigned d1 = static_cast<unsigned char>(at[1]) - 48U;
-  if ((d0 > 9) | (d1 > 9)) return -1;
+  if (d0 > 9 || d1 > 9) return -1;
   return static_cast<std::int32_t>(d0 * 10 + d1);
 }
 

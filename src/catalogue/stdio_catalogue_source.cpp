@@ -20,7 +20,7 @@ class StdioCatalogueSource : public CatalogueSource {
 
   std::size_t ReadSome(char* destination, std::size_t capacity) override {
     const std::size_t got = std::fread(destination, 1, capacity, file_);
-    if (got == 0 && std::ferror(file_)) Fail("cannot be read");
+    if (got == 0 && std::ferror(file_) != 0) Fail("cannot be read");
     return got;
   }
 

@@ -1,6 +1,8 @@
 #include "datelist/date_list_writer.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "datelist/integer_field.h"
@@ -10,8 +12,7 @@
 namespace quill {
 namespace {
 
-constexpr char kHeaderZeros[] = " 000000 0000000 0000";
-constexpr std::size_t kHeaderZerosLength = sizeof kHeaderZeros - 1;
+constexpr std::string_view kHeaderZeros = " 000000 0000000 0000";
 constexpr std::size_t kPeriodLineLength = 21;
 
 char* EndLine(char* at) {
@@ -52,8 +53,8 @@ char* DateListWriter::MakeRoom(std::size_t bytes) {
 void DateListWriter::WriteLocationHeader(const LocationName& name) {
   char* at = MakeRoom(kLongestLine);
   std::memcpy(at, name.bytes.data(), kNameWidth);
-  std::memcpy(at + kNameWidth, kHeaderZeros, kHeaderZerosLength);
-  at = EndLine(at + kNameWidth + kHeaderZerosLength);
+  std::memcpy(at + kNameWidth, kHeaderZeros.data(), kHeaderZeros.size());
+  at = EndLine(at + kNameWidth + kHeaderZeros.size());
   used_ = static_cast<std::size_t>(at - buffer_.data());
 }
 
@@ -63,12 +64,13 @@ void DateListWriter::WritePeriodBlock(const PeriodList& list) {
   used_ = static_cast<std::size_t>(EndLine(at + 3) - buffer_.data());
   for (const OperatingPeriod& period : list.periods) {
     at = MakeRoom(kLongestLine);
-    const std::int32_t values[6] = {period.start_year, period.start_month, period.start_day,
-                                    period.stop_year,  period.stop_month,  period.stop_day};
+    const std::array<std::int32_t, 6> values = {period.start_year, period.start_month,
+                                                period.start_day,  period.stop_year,
+                                                period.stop_month, period.stop_day};
     // (2(i4,2(1x,i2),1x)): year, blank, month, blank, day, then a blank
     // between the start and the stop date and none after the stop date.
     char* field = at;
-    for (int half = 0; half < 2; ++half) {
+    for (std::size_t half = 0; half < 2; ++half) {
       if (half == 1) *field++ = ' ';
       RenderIntegerField(values[half * 3], 4, field);
       field[4] = ' ';

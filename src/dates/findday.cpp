@@ -1,5 +1,7 @@
 #include "dates/findday.h"
 
+#include <cstddef>
+
 namespace quill {
 
 bool IsLeapYear(std::int32_t year) { return year % 4 == 0; }
@@ -14,7 +16,8 @@ std::int32_t DayNumberPastDecember(std::int32_t base_year, std::int32_t year, st
   const std::int64_t months_before = std::int64_t{month} - 1;
   const std::int64_t spans = months_before / 12;
   count += DaysInYears(year, year + spans - 1);
-  count += kDaysBeforeMonth[(year + spans) % 4 == 0 ? 1 : 0][months_before % 12];
+  const std::size_t row = (year + spans) % 4 == 0 ? 1 : 0;
+  count += kDaysBeforeMonth[row][static_cast<std::size_t>(months_before % 12)];
   return static_cast<std::int32_t>(count + day);
 }
 

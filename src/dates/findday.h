@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace quill {
@@ -11,10 +13,10 @@ bool IsLeapYear(std::int32_t year);
 namespace findday_internal {
 
 // Days before the first of month m + 1 (m = 0 to 11), for common and leap years.
-inline constexpr std::int32_t kDaysBeforeMonth[2][12] = {
+inline constexpr std::array<std::array<std::int32_t, 12>, 2> kDaysBeforeMonth = {{
     {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
     {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335},
-};
+}};
 
 // Whole years first to last, none when last < first, and the leap years
 // among them (the multiples of 4, counted as floor(last / 4) - floor((first -
@@ -42,9 +44,10 @@ inline std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int3
   using namespace findday_internal;
   if (month > 12) return DayNumberPastDecember(base_year, year, month, day);
   // Months before January add nothing, like January itself.
-  const std::int32_t months_before = month > 1 ? month - 1 : 0;
-  const std::int64_t count = DaysInYears(base_year, std::int64_t{year} - 1) +
-                             kDaysBeforeMonth[year % 4 == 0 ? 1 : 0][months_before];
+  const std::size_t months_before = month > 1 ? static_cast<std::size_t>(month) - 1 : 0;
+  const std::size_t row = year % 4 == 0 ? 1 : 0;
+  const std::int64_t count =
+      DaysInYears(base_year, std::int64_t{year} - 1) + kDaysBeforeMonth[row][months_before];
   return static_cast<std::int32_t>(count + day);
 }
 

@@ -11,7 +11,7 @@ void MeasureLocationGaps(std::span<PictureRow> rows) {
   std::int32_t before = 0;  // the first row has no row before it: gap 0
   for (PictureRow& row : rows) {
     const std::int32_t here = row.day_number;
-    const bool measured = (here > 0) & (before > 0);
+    const bool measured = here > 0 && before > 0;
     row.gap = measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
     before = here;
   }

@@ -24,10 +24,90 @@ bool IsSign(char c) { return c == '+' || c == '-'; }
   throw FatalError("the answer is not a number of days: " + std::string(why));
 }
 
-// Reads a number at the start of `text`: sign, digits with at most one
-// point, then an exponent (E, e, D or d, or a sign right after the digits,
-// then an optional sign and digits). Yields its value truncated toward zero,
-// and where it ended.
+// The digits of a number before its exponent: the significant digits
+// (leading zeros dropped) and how many of them stand before the point, so
+// that the value is 0.digits times ten to that count.
+struct Mantissa {
+  std::string significant;
+  std::int64_t integer_digits = 0;
+  bool negative = false;
+  bool has_sign = false;  // began with a sign
+  bool point = false;
+};
+
+void AddDigit(char digit, Mantissa& mantissa) {
+  if (mantissa.significant.empty() && digit == '0') {
+    if (mantissa.point) --mantissa.integer_digits;
+    return;
+  }
+  mantissa.significant += digit;
+  if (!mantissa.point) ++mantissa.integer_digits;
+}
+
+// An optional sign, then digits and at most one point; at least one digit.
+// Returns where the mantissa ends.
+std::size_t ScanMantissa(std::string_view text, Mantissa& mantissa) {
+  std::size_t at = 0;
+  if (at < text.size() && IsSign(text[at])) {
+    mantissa.negative = text[at] == '-';
+    mantissa.has_sign = true;
+    ++at;
+  }
+  bool any_digit = false;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (IsDigit(c)) {
+      any_digit = true;
+      AddDigit(c, mantissa);
+    } else if (c == '.' && !mantissa.point) {
+      mantissa.point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) RejectAnswer("a sign or a point without a digit");
+  return at;
+}
+
+// An exponent letter (E, e, D or d) or a sign right after the mantissa
+// begins an exponent: an optional sign and digits, none of them needed.
+// Returns whether there is one; moves `at` past it.
+bool ScanExponent(std::string_view text, std::size_t& at, std::int64_t& exponent) {
+  if (at == text.size() || !(IsExponentLetter(text[at]) || IsSign(text[at]))) return false;
+  if (IsExponentLetter(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && IsSign(text[at])) {
+    negative = text[at] == '-';
+    ++at;
+  }
+  for (; at < text.size() && IsDigit(text[at]); ++at) {
+    if (exponent < kExponentLimit) exponent = exponent * 10 + (text[at] - '0');
+  }
+  if (negative) exponent = -exponent;
+  return true;
+}
+
+// The value truncated toward zero: the first (integer digits + exponent)
+// significant digits, zeros filling in past the last one. Out of the 32-bit
+// range it is not a value this program can take; a whole number out of
+// range is refused like a real one, by the range check.
+std::int32_t TruncatedValue(const Mantissa& mantissa, std::int64_t exponent) {
+  const std::int64_t wanted = mantissa.significant.empty() ? 0 : mantissa.integer_digits + exponent;
+  if (wanted > 10) return kOutOfRange;
+  std::int64_t magnitude = 0;
+  for (std::int64_t i = 0; i < wanted; ++i) {
+    const auto index = static_cast<std::size_t>(i);
+    const std::string& digits = mantissa.significant;
+    magnitude = magnitude * 10 + (index < digits.size() ? digits[index] - '0' : 0);
+  }
+  const std::int64_t value = mantissa.negative ? -magnitude : magnitude;
+  return value < kOutOfRange || value > std::numeric_limits<std::int32_t>::max()
+             ? kOutOfRange
+             : static_cast<std::int32_t>(value);
+}
+
+// A number at the start of `text`: its value truncated toward zero, where it
+// ended, and what a repeat factor needs to know of it.
 struct NumberScan {
   std::int32_t value = 0;
   std::size_t end = 0;
@@ -37,89 +117,50 @@ struct NumberScan {
 };
 
 NumberScan ScanNumber(std::string_view text) {
-  NumberScan scan;
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < text.size() && IsSign(text[at])) {
-    negative = text[at] == '-';
-    scan.has_sign = true;
-    ++at;
-  }
-  // The significant digits (leading zeros dropped) and how many of them stand
-  // before the point: the value is 0.digits times ten to that count.
-  std::string significant;
-  std::int64_t integer_digits = 0;
-  bool any_digit = false;
-  bool point = false;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (IsDigit(c)) {
-      any_digit = true;
-      if (significant.empty() && c == '0') {
-        if (point) --integer_digits;
-        continue;
-      }
-      significant += c;
-      if (!point) ++integer_digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!any_digit) RejectAnswer("a sign or a point without a digit");
-  scan.whole = !point;
-  scan.zero = significant.empty();
-
+  Mantissa mantissa;
+  std::size_t at = ScanMantissa(text, mantissa);
   std::int64_t exponent = 0;
-  if (at < text.size() && (IsExponentLetter(text[at]) || IsSign(text[at]))) {
-    scan.whole = false;
-    if (IsExponentLetter(text[at])) ++at;
-    bool exponent_negative = false;
-    if (at < text.size() && IsSign(text[at])) {
-      exponent_negative = text[at] == '-';
-      ++at;
-    }
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
-      if (exponent < kExponentLimit) exponent = exponent * 10 + (text[at] - '0');
-    }
-    if (exponent_negative) exponent = -exponent;
-  }
+  const bool has_exponent = ScanExponent(text, at, exponent);
+  NumberScan scan;
+  scan.value = TruncatedValue(mantissa, exponent);
   scan.end = at;
-
-  // The integer part: the first (integer_digits + exponent) significant
-  // digits, zeros filling in past the last one.
-  const std::int64_t wanted = significant.empty() ? 0 : integer_digits + exponent;
-  if (wanted > 10) {
-    scan.value = kOutOfRange;
-    return scan;
-  }
-  std::int64_t magnitude = 0;
-  for (std::int64_t i = 0; i < wanted; ++i) {
-    const auto index = static_cast<std::size_t>(i);
-    magnitude = magnitude * 10 + (index < significant.size() ? significant[index] - '0' : 0);
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  // Out of the 32-bit range: not a value this program can take. A whole
-  // number out of range is refused like a real one, by the range check.
-  scan.value = value < kOutOfRange || value > std::numeric_limits<std::int32_t>::max()
-                   ? kOutOfRange
-                   : static_cast<std::int32_t>(value);
+  scan.whole = !mantissa.point && !has_exponent;
+  scan.has_sign = mantissa.has_sign;
+  scan.zero = mantissa.significant.empty();
   return scan;
+}
+
+// What the first significant character of an answer decides on its own.
+enum class AnswerStart { kTrue, kFalse, kNoValue, kNumber, kNotANumber };
+
+AnswerStart ClassifyStart(std::string_view text) {
+  const char first = text[0];
+  const char second = text.size() > 1 ? text[1] : '\0';
+  const char logical = first == '.' ? second : first;
+  if (logical == 'T' || logical == 't') return AnswerStart::kTrue;
+  if (logical == 'F' || logical == 'f') return AnswerStart::kFalse;
+  if (first == ',' || first == '/') return AnswerStart::kNoValue;
+  if (IsDigit(first) || IsSign(first) || (first == '.' && IsDigit(second))) {
+    return AnswerStart::kNumber;
+  }
+  return AnswerStart::kNotANumber;
 }
 
 }  // namespace
 
 std::optional<std::int32_t> TakeAnswer(std::string_view text) {
   for (;;) {
-    const char first = text[0];
-    const char second = text.size() > 1 ? text[1] : '\0';
-    const char logical = first == '.' ? second : first;
-    if (logical == 'T' || logical == 't') return -1;
-    if (logical == 'F' || logical == 'f') return 0;
-    if (first == ',' || first == '/') return std::nullopt;
-    if (!(IsDigit(first) || IsSign(first) || (first == '.' && IsDigit(second)))) {
-      RejectAnswer("it begins with a character that starts no number");
+    switch (ClassifyStart(text)) {
+      case AnswerStart::kTrue:
+        return -1;
+      case AnswerStart::kFalse:
+        return 0;
+      case AnswerStart::kNoValue:
+        return std::nullopt;
+      case AnswerStart::kNotANumber:
+        RejectAnswer("it begins with a character that starts no number");
+      case AnswerStart::kNumber:
+        break;
     }
     const NumberScan scan = ScanNumber(text);
     if (scan.end == text.size() || text[scan.end] != '*') return scan.value;

@@ -1,5 +1,7 @@
 #include "run/item_line.h"
 
+#include <array>
+
 #include "datelist/integer_field.h"
 
 namespace quill {
@@ -12,9 +14,9 @@ std::string ComposeItemLine(std::initializer_list<Item> items) {
   for (const Item& item : items) {
     if (previous != nullptr && (previous->is_number || item.is_number)) line += ' ';
     if (item.is_number) {
-      char field[kNumberWidth];
-      RenderIntegerField(item.number, kNumberWidth, field);
-      line.append(field, kNumberWidth);
+      std::array<char, kNumberWidth> field{};
+      RenderIntegerField(item.number, kNumberWidth, field.data());
+      line.append(field.data(), field.size());
     } else {
       line += item.text;
     }

@@ -25,7 +25,7 @@ bool StdioConsole::ReadLine(std::string& line) {
   for (;;) {
     const int c = std::getc(input_);
     if (c == EOF) {
-      if (std::ferror(input_)) {
+      if (std::ferror(input_) != 0) {
         throw FatalError(std::string("standard input cannot be read: ") + std::strerror(errno));
       }
       break;

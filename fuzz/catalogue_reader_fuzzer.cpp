@@ -1,0 +1,145 @@
+// Any bytes as "AllPictures.txt": the survey pass, the rewind and the filing
+// pass through CatalogueReader, record by record, against a plain reading of
+// the same bytes. A fatal end is only ever FatalError, on the line and field
+// where the plain reading finds a byte that no number field may hold.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue_lines.h"
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/catalogue_record.h"
+#include "catalogue/catalogue_source.h"
+#include "fuzz_check.h"
+#include "reference_catalogue.h"
+#include "run/fatal_error.h"
+
+namespace quill::fuzz {
+namespace {
+
+// Longer than the reader's block, so that a line can outgrow its buffer.
+constexpr std::size_t kStretch = CatalogueLines::kBlockSize + 4099;
+
+// A catalogue in memory that hands out its bytes in reads of varying size (a
+// byte, a few, a block), as a pipe or a slow disk may.
+class ChunkedSource : public CatalogueSource {
+ public:
+  ChunkedSource(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
+
+  std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    FUZZ_CHECK(!closed_);
+    FUZZ_CHECK(capacity > 0);
+    if (offset_ >= bytes_.size()) return 0;
+    constexpr std::size_t kSizes[] = {1, 3, 61, 4096, SIZE_MAX};
+    std::size_t size = kSizes[sizes_.Next() % std::size(kSizes)];
+    size = std::min({size, capacity, bytes_.size() - offset_});
+    std::memcpy(destination, bytes_.data() + offset_, size);
+    offset_ += size;
+    return size;
+  }
+  void Rewind() override {
+    FUZZ_CHECK(!closed_);
+    offset_ = 0;
+  }
+  void Close() override {
+    FUZZ_CHECK(!closed_);
+    closed_ = true;
+  }
+
+ private:
+  std::string_view bytes_;
+  Sequence sizes_;
+  std::size_t offset_ = 0;
+  bool closed_ = false;
+};
+
+bool SameText(const LocationName& field, const std::string& text) {
+  return std::string_view(field.bytes.data(), field.bytes.size()) == text;
+}
+
+enum class Pass { kSurvey, kFiling };
+
+// Reads to the end of the catalogue or to the first fatal end, checking each
+// record against the plain reading of its line.
+void CheckPass(CatalogueReader& reader, const std::vector<std::string_view>& lines, Pass pass) {
+  CatalogueRecord record;
+  record.name.bytes.fill('?');
+  record.year = record.month = record.day = -12345;
+  std::size_t taken = 0;
+  for (;;) {
+    bool got = false;
+    try {
+      got = pass == Pass::kSurvey ? reader.ReadSurveyRecord(record)
+                                  : reader.ReadCatalogueRecord(record);
+    } catch (const FatalError& failure) {
+      FUZZ_CHECK(taken < lines.size());
+      const ReferenceRecord expected = ReadReferenceRecord(lines[taken]);
+      FUZZ_CHECK(pass == Pass::kSurvey ? !expected.year_read : !expected.AllRead());
+      const std::string message = failure.what();
+      FUZZ_CHECK(message.find("AllPictures.txt") != std::string::npos);
+      FUZZ_CHECK(message.find("line " + std::to_string(taken + 1) + ":") != std::string::npos);
+      FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken + 1));
+      return;
+    }
+    if (!got) {
+      FUZZ_CHECK(taken == lines.size());
+      FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
+      // The end stays the end.
+      FUZZ_CHECK(!reader.ReadSurveyRecord(record));
+      return;
+    }
+    FUZZ_CHECK(taken < lines.size());
+    const ReferenceRecord expected = ReadReferenceRecord(lines[taken]);
+    FUZZ_CHECK(expected.year_read);
+    FUZZ_CHECK(SameText(record.name, expected.name));
+    FUZZ_CHECK(SameText(record.picture, expected.picture));
+    FUZZ_CHECK(record.year == expected.year);
+    if (pass == Pass::kFiling) {
+      FUZZ_CHECK(expected.AllRead());
+      FUZZ_CHECK(record.month == expected.month);
+      FUZZ_CHECK(record.day == expected.day);
+    }
+    ++taken;
+    FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
+  }
+}
+
+void CheckCatalogue(const std::string& catalogue, std::uint64_t seed) {
+  const std::vector<std::string_view> lines = SplitCatalogueLines(catalogue);
+  CatalogueReader reader(std::make_unique<ChunkedSource>(catalogue, seed));
+  CheckPass(reader, lines, Pass::kSurvey);
+  // The program rewinds only after a whole survey; rewinding after a fatal
+  // end in the middle of the file must work as well.
+  reader.RewindCatalogue();
+  FUZZ_CHECK(reader.LinesTaken() == 0);
+  CheckPass(reader, lines, Pass::kFiling);
+  reader.CloseCatalogue();
+}
+
+}  // namespace
+}  // namespace quill::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quill::fuzz;
+  std::string catalogue(reinterpret_cast<const char*>(data), size);
+  const std::uint64_t seed = HashBytes(catalogue);
+  // One input in eight also runs with a stretch of bytes inserted somewhere,
+  // making one line longer than the reader's whole buffer.
+  if (seed % 8 == 0) catalogue.insert((seed >> 8) % (size + 1), kStretch, 'x');
+  try {
+    CheckCatalogue(catalogue, seed);
+  } catch (const std::exception& escaped) {
+    std::fprintf(stderr, "an exception other than FatalError escaped: %s\n", escaped.what());
+    std::abort();
+  }
+  return 0;
+}
