@@ -148,7 +148,10 @@ class NullSink : public DateListSink {
   std::size_t written_ = 0;
 };
 
-// The tables of a whole filing pass, before ordering.
+// The tables of a whole filing pass, before ordering. Filing a grouped
+// catalogue notes which locations stand in order, with their gaps, so that
+// ordering and gaps pass them by; the stage benchmarks forget that, to time
+// the stages' own work.
 Tables FileAll(const std::vector<CatalogueRecord>& records) {
   Tables tables;
   SurveyCounts counts;
@@ -157,6 +160,7 @@ Tables FileAll(const std::vector<CatalogueRecord>& records) {
   std::uint32_t previous = UINT32_MAX;
   for (const CatalogueRecord& record : records) FileRecord(record, 2017, tables, previous);
   GroupFiledPictures(2017, tables);
+  tables.pictures.in_order().clear();
   return tables;
 }
 
