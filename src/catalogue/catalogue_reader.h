@@ -23,40 +23,20 @@ class CatalogueReader {
 
   // Name, picture field and year of the next line; false at EndOfCatalogue.
   // Both reads are inline: each pass calls one of them once per line.
-  bool ReadSurveyRecord(CatalogueRecord& record) {
-    std::string_view line;
-    if (!lines_.TakeLine(line)) return false;
-    ++lines_taken_;
-    ReadSurveyFields(line, lines_taken_, record);
-    return true;
-  }
+  bool ReadSurveyRecord(CatalogueRecord& record) { return ReadRecord<ReadSurveyFields>(record); }
   // Every field of the next line; false at EndOfCatalogue.
-  bool ReadCatalogueRecord(CatalogueRecord& record) {
-    std::string_view line;
-    if (!lines_.TakeLine(line)) return false;
-    ++lines_taken_;
-    ReadAllFields(line, lines_taken_, record);
-    return true;
-  }
+  bool ReadCatalogueRecord(CatalogueRecord& record) { return ReadRecord<ReadAllFields>(record); }
   // Reads every record from here to the end of the catalogue into `record`,
   // handing it to `visit` after each read: the records that ReadSurveyRecord
   // (ReadCatalogueRecord) would give until EndOfCatalogue, in one loop that
   // keeps the reader's place in locals.
   template <typename Visit>
   void ReadEverySurveyRecord(CatalogueRecord& record, Visit&& visit) {
-    const CountKeeper keeper{lines_taken_, lines_taken_};
-    lines_.TakeEveryLine([&](std::string_view line) {
-      ReadSurveyFields(line, ++keeper.taken, record);
-      visit(record);
-    });
+    ReadEveryRecord<ReadSurveyFields>(record, visit);
   }
   template <typename Visit>
   void ReadEveryCatalogueRecord(CatalogueRecord& record, Visit&& visit) {
-    const CountKeeper keeper{lines_taken_, lines_taken_};
-    lines_.TakeEveryLine([&](std::string_view line) {
-      ReadAllFields(line, ++keeper.taken, record);
-      visit(record);
-    });
+    ReadEveryRecord<ReadAllFields>(record, visit);
   }
   void RewindCatalogue();
   void CloseCatalogue();
@@ -71,6 +51,24 @@ class CatalogueReader {
     mutable std::int64_t taken;
     ~CountKeeper() { count = taken; }
   };
+
+  // One read with the survey's or the filing's field reader.
+  template <void (*ReadFields)(std::string_view, std::int64_t, CatalogueRecord&)>
+  bool ReadRecord(CatalogueRecord& record) {
+    std::string_view line;
+    if (!lines_.TakeLine(line)) return false;
+    ++lines_taken_;
+    ReadFields(line, lines_taken_, record);
+    return true;
+  }
+  template <void (*ReadFields)(std::string_view, std::int64_t, CatalogueRecord&), typename Visit>
+  void ReadEveryRecord(CatalogueRecord& record, Visit& visit) {
+    const CountKeeper keeper{lines_taken_, lines_taken_};
+    lines_.TakeEveryLine([&](std::string_view line) {
+      ReadFields(line, ++keeper.taken, record);
+      visit(record);
+    });
+  }
 
   std::unique_ptr<CatalogueSource> source_;
   CatalogueLines lines_;
