@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "dates/findday.h"
-#include "run/fatal_error.h"
 
 namespace quill {
 namespace {
@@ -68,10 +67,6 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
   std::vector<char>& in_order = tables.pictures.in_order();
   in_order.resize(location + 1, 0);
   in_order[location] = tables.newest_in_order ? 1 : 0;
-}
-
-[[noreturn]] void RejectTooManyPictures() {
-  throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
 }
 
 // FileRecord's work, in this file so that the filing pass's loop holds it

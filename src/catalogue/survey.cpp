@@ -6,11 +6,11 @@
 #include "run/fatal_error.h"
 
 namespace quill {
-namespace {
-
 [[noreturn]] void RejectTooManyPictures() {
   throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
 }
+
+namespace {
 
 // One record's share of the survey, on the counts' parts, so that the
 // survey's loop can hold them in scalar locals, which stay in registers for
@@ -33,12 +33,6 @@ namespace {
 }
 
 }  // namespace
-
-void CountSurveyRecord(const CatalogueRecord& record, SurveyState& state) {
-  SurveyCounts& counts = state.counts;
-  CountOne(record, counts.pictures, counts.location_runs, counts.longest_run, counts.base_year,
-           state.current_run_length, state.previous_name);
-}
 
 void FinishSurvey(SurveyState& state) {
   if (state.current_run_length > state.counts.longest_run) {
