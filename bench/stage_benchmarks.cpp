@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/catalogue_source.h"
+#include "base/date_list_sink.h"
+#include "base/findday.h"
 #include "catalogue/catalogue_reader.h"
-#include "catalogue/catalogue_source.h"
 #include "catalogue/filing.h"
 #include "catalogue/survey.h"
-#include "datelist/date_list_sink.h"
 #include "datelist/date_list_writer.h"
 #include "dates/cut_periods.h"
-#include "dates/findday.h"
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
 

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "fuzz_check.h"
 #include "reference_catalogue.h"
 #include "run/answer_reader.h"
 #include "run/console_dialogue.h"
-#include "run/fatal_error.h"
 #include "support/memory_console.h"
 
 namespace quill::fuzz {

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/catalogue_source.h"
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_lines.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/catalogue_record.h"
-#include "catalogue/catalogue_source.h"
 #include "fuzz_check.h"
 #include "reference_catalogue.h"
-#include "run/fatal_error.h"
 
 namespace quill::fuzz {
 namespace {

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/filing.h"
 #include "catalogue/survey.h"
@@ -33,7 +34,6 @@
 #include "fuzz_check.h"
 #include "reference_catalogue.h"
 #include "run/console_dialogue.h"
-#include "run/fatal_error.h"
 #include "run/main_run.h"
 #include "support/memory_console.h"
 #include "support/memory_folder.h"

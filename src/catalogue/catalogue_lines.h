@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue_source.h"
+#include "base/catalogue_source.h"
 
 namespace quill {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "run/folder.h"
+#include "base/folder.h"
 
 namespace quill {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
+#include "base/catalogue_source.h"
 #include "catalogue/catalogue_lines.h"
 #include "catalogue/catalogue_record.h"
-#include "catalogue/catalogue_source.h"
 #include "catalogue/record_fields.h"
 
 namespace quill {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "dates/findday.h"
+#include "base/findday.h"
 
 namespace quill {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace quill {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/catalogue_source.h"
+#include "base/catalogue_source.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace quill {
 [[noreturn]] void RejectTooManyPictures() {

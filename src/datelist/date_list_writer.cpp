@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/fatal_error.h"
+#include "base/folder.h"
 #include "datelist/integer_field.h"
-#include "run/fatal_error.h"
-#include "run/folder.h"
 
 namespace quill {
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/date_list_sink.h"
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_record.h"
-#include "datelist/date_list_sink.h"
 #include "dates/cut_periods.h"
-#include "run/fatal_error.h"
 
 namespace quill {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace quill {
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "datelist/date_list_sink.h"
+#include "base/date_list_sink.h"
 
 namespace quill {
 

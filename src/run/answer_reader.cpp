@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "run/console.h"
-#include "run/fatal_error.h"
 
 namespace quill {
 namespace {

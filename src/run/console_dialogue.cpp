@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "run/answer_reader.h"
 #include "run/console.h"
-#include "run/fatal_error.h"
 #include "run/item_line.h"
 
 namespace quill {

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/fatal_error.h"
+#include "base/folder.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/filing.h"
 #include "catalogue/survey.h"
@@ -11,8 +13,6 @@
 #include "dates/order_pictures.h"
 #include "run/console.h"
 #include "run/console_dialogue.h"
-#include "run/fatal_error.h"
-#include "run/folder.h"
 #include "run/run_context.h"
 
 namespace quill {

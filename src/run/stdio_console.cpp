@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace quill {
 

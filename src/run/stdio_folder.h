@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run/folder.h"
+#include "base/folder.h"
 
 namespace quill {
 

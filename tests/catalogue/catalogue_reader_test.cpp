@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_text.h"
-#include "run/fatal_error.h"
 #include "support/memory_folder.h"
 
 namespace quill {

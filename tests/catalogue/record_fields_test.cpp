@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_text.h"
-#include "run/fatal_error.h"
 
 namespace quill {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/fatal_error.h"
+#include "base/fatal_error.h"
 #include "support/memory_folder.h"
 
 namespace quill {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dates/findday.h"
+#include "base/findday.h"
 #include "dates/measure_gaps.h"
 
 namespace quill {

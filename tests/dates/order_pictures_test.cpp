@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dates/findday.h"
+#include "base/findday.h"
 
 namespace quill {
 namespace {

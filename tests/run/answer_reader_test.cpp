@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/fatal_error.h"
 #include "run/console_dialogue.h"
 #include "run/dialogue_text.h"
-#include "run/fatal_error.h"
 #include "support/memory_console.h"
 
 namespace quill {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "run/dialogue_text.h"
-#include "run/fatal_error.h"
 #include "run/item_line.h"
 #include "support/memory_console.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "run/folder.h"
+#include "base/folder.h"
 
 namespace quill::testing {
 

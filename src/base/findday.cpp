@@ -1,4 +1,4 @@
-#include "dates/findday.h"
+#include "base/findday.h"
 
 #include <cstddef>
 

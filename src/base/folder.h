@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/catalogue_source.h"
-#include "datelist/date_list_sink.h"
+#include "base/catalogue_source.h"
+#include "base/date_list_sink.h"
 
 namespace quill {
 
