@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/findday.h"
+#include "base/picture_limit.h"
 
 namespace quill {
 namespace {
@@ -88,10 +89,8 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
   const auto year = static_cast<std::int16_t>(record.year);
   const auto month = static_cast<std::int8_t>(record.month);
   const auto day = static_cast<std::int8_t>(record.day);
-  // The survey stops at the largest count too; only a catalogue that grew
-  // between the passes can reach it here. The pictures filed so far stand in
-  // the rows while filing is in place, in `filed` after.
-  constexpr auto kMostPictures = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+  // The pictures filed so far stand in the rows while filing is in place,
+  // in `filed` after.
   if (tables.filing_in_place) {
     std::vector<PictureRow>& rows = tables.pictures.rows();
     if (rows.size() == kMostPictures) RejectTooManyPictures();

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/fatal_error.h"
+#include "base/system_error.h"
 
 namespace quill {
 namespace {
@@ -19,6 +19,7 @@ class StdioCatalogueSource : public CatalogueSource {
   StdioCatalogueSource& operator=(const StdioCatalogueSource&) = delete;
 
   std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    errno = 0;
     const std::size_t got = std::fread(destination, 1, capacity, file_);
     if (got == 0 && std::ferror(file_) != 0) Fail("cannot be read");
     return got;
@@ -26,20 +27,19 @@ class StdioCatalogueSource : public CatalogueSource {
 
   void Rewind() override {
     std::clearerr(file_);
+    errno = 0;
     if (std::fseek(file_, 0, SEEK_SET) != 0) Fail("cannot be read again from its start");
   }
 
   void Close() override {
     std::FILE* file = file_;
     file_ = nullptr;
+    errno = 0;
     if (std::fclose(file) != 0) Fail("cannot be closed");
   }
 
  private:
-  [[noreturn]] void Fail(const char* what) {
-    const int error = errno;
-    throw FatalError(name_ + " " + what + ": " + std::strerror(error));
-  }
+  [[noreturn]] void Fail(const char* what) { FailWithSystemError(name_ + " " + what, errno); }
 
   std::FILE* file_;
   std::string name_;

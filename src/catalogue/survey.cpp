@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/fatal_error.h"
+#include "base/picture_limit.h"
 
 namespace quill {
-[[noreturn]] void RejectTooManyPictures() {
-  throw FatalError("AllPictures.txt holds more pictures than this program can count (2147483647)");
-}
-
 namespace {
 
 // One record's share of the survey, on the counts' parts, so that the
@@ -19,7 +15,7 @@ namespace {
                                             std::int32_t& location_runs, std::int32_t& longest_run,
                                             std::int32_t& base_year, std::int32_t& run,
                                             LocationName& previous_name) {
-  if (pictures == std::numeric_limits<std::int32_t>::max()) RejectTooManyPictures();
+  if (static_cast<std::size_t>(pictures) == kMostPictures) RejectTooManyPictures();
   ++pictures;
   base_year = std::min(base_year, record.year);
   // Without branches: in a shuffled catalogue whether a name repeats the one

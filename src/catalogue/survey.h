@@ -28,10 +28,6 @@ struct SurveyState {
 // pictures, the longest run and the smallest year.
 void SurveyCatalogue(CatalogueReader& catalogue, CatalogueRecord& record, SurveyState& state);
 
-// Ends the run: the catalogue holds more pictures than a 32-bit count can
-// hold. Both passes stop there.
-[[noreturn]] void RejectTooManyPictures();
-
 // Takes the run still open at the end of the catalogue into the longest run.
 void FinishSurvey(SurveyState& state);
 

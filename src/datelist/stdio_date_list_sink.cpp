@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/fatal_error.h"
+#include "base/system_error.h"
 
 namespace quill {
 namespace {
-
-std::string DescribeError(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
 
 class StdioDateListSink : public DateListSink {
  public:
@@ -41,9 +39,7 @@ class StdioDateListSink : public DateListSink {
   }
 
  private:
-  [[noreturn]] void Fail(const char* what) {
-    throw FatalError(name_ + " " + what + ": " + DescribeError(errno));
-  }
+  [[noreturn]] void Fail(const char* what) { FailWithSystemError(name_ + " " + what, errno); }
 
   std::FILE* file_;
   std::string name_;
@@ -55,7 +51,7 @@ std::unique_ptr<DateListSink> CreateDateListFile(const std::string& name) {
   errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (file == nullptr) {
-    throw FatalError(name + " cannot be created: " + DescribeError(errno));
+    FailWithSystemError(name + " cannot be created", errno);
   }
   std::setvbuf(file, nullptr, _IONBF, 0);
   return std::make_unique<StdioDateListSink>(file, name);

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/fatal_error.h"
+#include "base/system_error.h"
 
 namespace quill {
 
@@ -13,9 +13,7 @@ void StdioConsole::WriteLine(std::string_view text) {
   errno = 0;
   if (std::fwrite(pending_.data(), 1, pending_.size(), output_) != pending_.size() ||
       std::fflush(output_) != 0) {
-    const int error = errno;
-    throw FatalError(std::string("standard output cannot be written: ") +
-                     (error != 0 ? std::strerror(error) : "unknown error"));
+    FailWithSystemError("standard output cannot be written", errno);
   }
 }
 
@@ -23,11 +21,10 @@ bool StdioConsole::ReadLine(std::string& line) {
   line.clear();
   bool any = false;
   for (;;) {
+    errno = 0;
     const int c = std::getc(input_);
     if (c == EOF) {
-      if (std::ferror(input_) != 0) {
-        throw FatalError(std::string("standard input cannot be read: ") + std::strerror(errno));
-      }
+      if (std::ferror(input_) != 0) FailWithSystemError("standard input cannot be read", errno);
       break;
     }
     any = true;
