@@ -1,9 +1,10 @@
 # Install rules and packages.
 #
-# On Linux the program goes to bin/ and its README and example catalogue to
+# On Linux the two programs go to bin/ and its README and example catalogue to
 # share/doc/quillanderby/; CPack makes a .tar.gz and a .deb of that tree.
 # On Windows everything sits side by side at the top of a .zip, so that the
-# user unpacks it and starts quillanderby.exe next to a catalogue.
+# user unpacks it and starts quillanderby.exe next to a catalogue, with
+# quill.exe beside it.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -16,7 +17,7 @@ else()
   set(QUILLANDERBY_INSTALL_EXAMPLEDIR ${CMAKE_INSTALL_DOCDIR}/examples)
 endif()
 
-install(TARGETS quillanderby RUNTIME DESTINATION ${QUILLANDERBY_INSTALL_BINDIR})
+install(TARGETS quillanderby quill RUNTIME DESTINATION ${QUILLANDERBY_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/AllPictures.txt
         DESTINATION ${QUILLANDERBY_INSTALL_EXAMPLEDIR})
@@ -25,7 +26,7 @@ set(CPACK_PACKAGE_NAME quillanderby)
 set(CPACK_PACKAGE_VENDOR "Quillanderby developers")
 set(CPACK_PACKAGE_CONTACT "Quillanderby developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Turns a catalogue of pictures into per-location lists of operating periods")
+    "Turns camera-trap pictures into the operating periods of each location")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)

@@ -1,0 +1,205 @@
+#include "quill/output_file.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "base/fatal_error.h"
+#include "base/stable_storage.h"
+#include "base/system_error.h"
+#include "quill/file_paths.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+
+int ProcessNumber() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+// Creates a new file that did not exist, for writing bytes; -1 when it
+// exists already or cannot be made.
+int CreateNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes the mode as a variadic argument
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
+
+std::FILE* StreamOver(int descriptor) {
+#ifdef _WIN32
+  return _fdopen(descriptor, "wb");
+#else
+  return fdopen(descriptor, "wb");
+#endif
+}
+
+// Puts the temporary file in the place of `path`, replacing what is there.
+bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+#ifdef _WIN32
+  if (MoveFileExW(temporary.c_str(), path.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return true;
+  }
+  errno = EACCES;
+  return false;
+#else
+  errno = 0;
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+  // The rename itself reaches stable storage with the folder that holds it.
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    fsync(descriptor);
+    close(descriptor);
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
+void CheckReplaceable(const std::filesystem::path& path, bool replace) {
+  std::error_code error;
+  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    throw FatalError(Utf8FromPath(path) + " exists already; --force replaces it");
+  }
+}
+
+OutputFile::OutputFile(std::filesystem::path path, bool replace)
+    : path_(std::move(path)), replace_(replace) {
+  CheckReplaceable(path_, replace_);
+  const std::filesystem::path folder = path_.parent_path();
+  // Hidden beside the file, named after it and this process.
+  std::string stem = ".";
+  stem += Utf8FromPath(path_.filename());
+  stem += ".part-" + std::to_string(ProcessNumber()) + "-";
+  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+    temporary_ = folder / PathFromUtf8(stem + std::to_string(attempt));
+    errno = 0;
+    const int descriptor = CreateNewFile(temporary_);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      Fail("cannot be created", errno);
+    }
+    file_ = StreamOver(descriptor);
+    if (file_ == nullptr) {
+      const int error = errno;
+#ifdef _WIN32
+      _close(descriptor);
+#else
+      close(descriptor);
+#endif
+      RemoveTemporary();
+      Fail("cannot be created", error);
+    }
+  }
+  if (file_ == nullptr) Fail("cannot be created", EEXIST);
+  buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+    RemoveTemporary();
+  }
+}
+
+void OutputFile::Write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) WriteBuffered();
+  if (bytes.size() >= kBufferSize) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      Fail("cannot be written", errno);
+    }
+    return;
+  }
+  buffer_.append(bytes);
+}
+
+void OutputFile::WriteBuffered() {
+  if (buffer_.empty()) return;
+  errno = 0;
+  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+    Fail("cannot be written", errno);
+  }
+  buffer_.clear();
+}
+
+void OutputFile::Finish() {
+  WriteBuffered();
+  if (const int error = FlushToStableStorage(file_); error != 0) Fail("cannot be written", error);
+  std::FILE* file = file_;
+  file_ = nullptr;
+  errno = 0;
+  if (std::fclose(file) != 0) {
+    const int error = errno;
+    RemoveTemporary();
+    Fail("cannot be written", error);
+  }
+  // Another program may have made the file while this one worked.
+  try {
+    CheckReplaceable(path_, replace_);
+  } catch (const FatalError&) {
+    RemoveTemporary();
+    throw;
+  }
+  if (!MoveIntoPlace(temporary_, path_)) {
+    const int error = errno;
+    RemoveTemporary();
+    Fail("cannot be put in place", error);
+  }
+}
+
+void OutputFile::RemoveTemporary() {
+  std::error_code ignored;
+  std::filesystem::remove(temporary_, ignored);
+}
+
+void OutputFile::Fail(const std::string& what, int error) {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+    RemoveTemporary();
+  }
+  FailWithSystemError(Utf8FromPath(path_) + " " + what, error);
+}
+
+void StandardOutput::Write(std::string_view bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) {
+    FailWithSystemError("standard output cannot be written", errno);
+  }
+}
+
+void StandardOutput::Finish() {
+  errno = 0;
+  if (std::fflush(stdout) != 0) FailWithSystemError("standard output cannot be written", errno);
+}
+
+std::unique_ptr<ByteSink> OpenOutput(const std::optional<std::filesystem::path>& path,
+                                     bool replace) {
+  if (path) return std::make_unique<OutputFile>(*path, replace);
+  return std::make_unique<StandardOutput>();
+}
+
+}  // namespace quill

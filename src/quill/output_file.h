@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quill {
+
+// Where a command writes what it makes: a file that the user keeps, or
+// standard output. Every failure throws FatalError naming the output.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  // Everything is written: the output is complete and in place.
+  virtual void Finish() = 0;
+};
+
+// A file that users keep, never half-written and never replaced by
+// surprise. The bytes go to a temporary file beside it, which Finish flushes
+// to stable storage and renames into place; until then an earlier file of
+// that name stays as it was, and a run that fails, or ends without
+// Finish, removes the temporary file. An existing file is replaced only when
+// `replace` says so (--force).
+class OutputFile : public ByteSink {
+ public:
+  OutputFile(std::filesystem::path path, bool replace);
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Write(std::string_view bytes) override;
+  void Finish() override;
+
+ private:
+  void WriteBuffered();
+  [[noreturn]] void Fail(const std::string& what, int error);
+  void RemoveTemporary();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  bool replace_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
+
+// Standard output, written as bytes (no CR added on Windows).
+class StandardOutput : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override;
+  void Finish() override;
+};
+
+// The file named by -o, or standard output when there is none.
+std::unique_ptr<ByteSink> OpenOutput(const std::optional<std::filesystem::path>& path,
+                                     bool replace);
+
+// Refuses (FatalError) to go on when `path` exists and `replace` is false:
+// checked before any work is done, so that none is lost to the refusal.
+void CheckReplaceable(const std::filesystem::path& path, bool replace);
+
+}  // namespace quill

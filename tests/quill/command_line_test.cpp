@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "quill_fixture.h"
+
+namespace quill::e2e {
+namespace {
+
+using CommandLineTest = QuillTest;
+
+TEST_F(CommandLineTest, VersionIsTheProjectsOwn) {
+  const RunOutcome outcome = Quill({"--version"});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(outcome.output, "quill " QUILL_VERSION "\n");
+  EXPECT_EQ(outcome.diagnostics, "");
+}
+
+TEST_F(CommandLineTest, HelpGoesToStandardOutputAndSucceeds) {
+  const RunOutcome outcome = Quill({"--help"});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_NE(outcome.output.find("Usage: quill"), std::string::npos) << outcome.output;
+  EXPECT_EQ(outcome.diagnostics, "");
+}
+
+// Every command line that cannot be run ends with status 2, a message that
+// begins with "quill: " and a pointer to --help, and nothing on standard
+// output.
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+};
+
+class UsageErrorTest : public QuillTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(UsageErrorTest, EndsWithStatusTwo) {
+  const RunOutcome outcome = Quill(GetParam().arguments);
+  EXPECT_TRUE(EndedWith(outcome, 2));
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_NE(outcome.diagnostics.find("--help"), std::string::npos) << outcome.diagnostics;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest,
+                         ::testing::Values(UsageCase{"NoCommand", {}},
+                                           UsageCase{"UnknownCommand", {"catalog"}},
+                                           UsageCase{"UnknownOption", {"--days", "7"}}),
+                         [](const ::testing::TestParamInfo<UsageCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+}  // namespace
+}  // namespace quill::e2e

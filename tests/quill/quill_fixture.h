@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program_run.h"
+#include "scratch_folder.h"
+
+namespace quill::e2e {
+
+// A command for the test to run: the program's path from `variable` (made
+// absolute), after the words of QUILLANDERBY_LAUNCHER (for example wine).
+// Empty when the variable is not set.
+std::vector<std::string> CommandFromEnvironment(const char* variable);
+
+// Each test of quill gets a fresh folder; quill, and quillanderby where a
+// test takes quill's output on to it, run there as their working directory.
+// Tests pass paths relative to that folder, which read alike under a
+// launcher.
+class QuillTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  // Runs quill with `arguments` (after the program's name).
+  RunOutcome Quill(const std::vector<std::string>& arguments, std::string_view input = {}) const;
+  // Runs quillanderby with `input` on standard input.
+  RunOutcome Quillanderby(std::string_view input) const;
+  // Whether quill runs through a launcher, not as a native process.
+  static bool LauncherInUse();
+
+  ScratchFolder folder_;
+};
+
+// The exit status, and for a failure the diagnostic's "quill: " prefix.
+::testing::AssertionResult EndedWith(const RunOutcome& outcome, int status);
+
+}  // namespace quill::e2e
