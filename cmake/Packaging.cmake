@@ -19,12 +19,36 @@ endif()
 
 install(TARGETS quillanderby quill RUNTIME DESTINATION ${QUILLANDERBY_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
+
+# The copyright notices, those of the libraries built into quill among them,
+# go with every package; on Windows as a text file beside the programs.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION .
+          RENAME copyright.txt)
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
+  # Debian's rules want the changelog compressed as gzip -9n does: at the
+  # most, and without a time stamp, so that the same sources give the same
+  # package.
+  find_program(QUILLANDERBY_GZIP gzip REQUIRED)
+  set(quillanderby_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  add_custom_command(
+    OUTPUT ${quillanderby_changelog}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+    COMMAND ${QUILLANDERBY_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
+            > ${quillanderby_changelog}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+  add_custom_target(quillanderby_package_files ALL DEPENDS ${quillanderby_changelog})
+  install(FILES ${quillanderby_changelog} DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/AllPictures.txt
         DESTINATION ${QUILLANDERBY_INSTALL_EXAMPLEDIR})
 
 set(CPACK_PACKAGE_NAME quillanderby)
 set(CPACK_PACKAGE_VENDOR "Quillanderby developers")
-set(CPACK_PACKAGE_CONTACT "Quillanderby developers")
+set(CPACK_PACKAGE_CONTACT "Quillanderby developers <developers@quillanderby.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Turns camera-trap pictures into the operating periods of each location")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -38,7 +62,19 @@ if(WIN32)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR TGZ DEB)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillanderby developers")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quillanderby developers <developers@quillanderby.example>")
+  # The summary above is the first line; these lines are the long
+  # description, each indented by CPack.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "quillanderby reads a catalogue of camera-trap pictures (AllPictures.txt),
+asks for the longest gap in days that still counts as one stretch of
+operation, and writes every location's operating periods (DateList.txt).
+.
+quill, beside it, makes the catalogue from photo folders (through
+ExifTool), Camtrap DP packages, camtrapR, Timelapse and other CSV tables,
+cuts the periods without the dialogue, and exports and draws them.")
+  # quill reads the dates of photos and videos through ExifTool.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libimage-exiftool-perl")
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   # The shared libraries the program needs are found by dpkg-shlibdeps where
