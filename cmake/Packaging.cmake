@@ -28,20 +28,28 @@ if(WIN32)
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
           DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
-  # Debian's rules want the changelog compressed as gzip -9n does: at the
-  # most, and without a time stamp, so that the same sources give the same
-  # package.
+  # Debian's rules want the changelog and the manual pages compressed as
+  # gzip -9n does: at the most, and without a time stamp, so that the same
+  # sources give the same package.
   find_program(QUILLANDERBY_GZIP gzip REQUIRED)
-  set(quillanderby_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-  add_custom_command(
-    OUTPUT ${quillanderby_changelog}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-    COMMAND ${QUILLANDERBY_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog
-            > ${quillanderby_changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
-    VERBATIM)
-  add_custom_target(quillanderby_package_files ALL DEPENDS ${quillanderby_changelog})
-  install(FILES ${quillanderby_changelog} DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
+  set(quillanderby_compressed)
+  function(quillanderby_compress source destination)
+    get_filename_component(name ${source} NAME)
+    set(compressed ${CMAKE_BINARY_DIR}/packaging/${name}.gz)
+    add_custom_command(
+      OUTPUT ${compressed}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+      COMMAND ${QUILLANDERBY_GZIP} -9nc ${source} > ${compressed}
+      DEPENDS ${source}
+      VERBATIM)
+    install(FILES ${compressed} DESTINATION ${destination})
+    set(quillanderby_compressed ${quillanderby_compressed} ${compressed} PARENT_SCOPE)
+  endfunction()
+  quillanderby_compress(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUILLANDERBY_INSTALL_DOCDIR})
+  foreach(page quillanderby.1)
+    quillanderby_compress(${PROJECT_SOURCE_DIR}/man/${page} ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  add_custom_target(quillanderby_package_files ALL DEPENDS ${quillanderby_compressed})
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/examples/AllPictures.txt
         DESTINATION ${QUILLANDERBY_INSTALL_EXAMPLEDIR})
