@@ -47,8 +47,9 @@ class StdioCatalogueSource : public CatalogueSource {
 
 }  // namespace
 
-std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& path,
+                                                   const std::string& name) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
   if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
     std::fclose(file);

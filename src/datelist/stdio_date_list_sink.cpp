@@ -11,7 +11,8 @@ namespace {
 
 class StdioDateListSink : public DateListSink {
  public:
-  StdioDateListSink(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
+  StdioDateListSink(std::FILE* file, std::string path, std::string name)
+      : file_(file), path_(std::move(path)), name_(std::move(name)) {}
   ~StdioDateListSink() override {
     if (file_ != nullptr) std::fclose(file_);
   }
@@ -35,26 +36,27 @@ class StdioDateListSink : public DateListSink {
       std::fclose(file_);
       file_ = nullptr;
     }
-    return std::remove(name_.c_str()) == 0;
+    return std::remove(path_.c_str()) == 0;
   }
 
  private:
   [[noreturn]] void Fail(const char* what) { FailWithSystemError(name_ + " " + what, errno); }
 
   std::FILE* file_;
+  std::string path_;
   std::string name_;
 };
 
 }  // namespace
 
-std::unique_ptr<DateListSink> CreateDateListFile(const std::string& name) {
+std::unique_ptr<DateListSink> CreateDateListFile(const std::string& path, const std::string& name) {
   errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {
     FailWithSystemError(name + " cannot be created", errno);
   }
   std::setvbuf(file, nullptr, _IONBF, 0);
-  return std::make_unique<StdioDateListSink>(file, name);
+  return std::make_unique<StdioDateListSink>(file, path, name);
 }
 
 }  // namespace quill
