@@ -7,6 +7,7 @@
 #include "quill/command.h"
 #include "quill/exit_status.h"
 #include "quill/messages.h"
+#include "quill/periods_command.h"
 #include "quill/usage_error.h"
 
 #ifndef QUILL_VERSION
@@ -19,7 +20,7 @@ namespace {
 // The commands, in the order --help lists them.
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
-  static_cast<void>(app);
+  commands.push_back(AddPeriodsCommand(app));
   return commands;
 }
 

@@ -13,7 +13,10 @@ const std::vector<std::string>& QuillCommand() {
 }
 
 const std::vector<std::string>& QuillanderbyCommand() {
-  static const std::vector<std::string> command = CommandFromEnvironment("QUILLANDERBY_PROGRAM");
+  static const std::vector<std::string> command = [] {
+    std::vector<std::string> named = CommandFromEnvironment("QUILLANDERBY_PROGRAM");
+    return !named.empty() ? named : std::vector<std::string>{QUILLANDERBY_OF_THIS_BUILD};
+  }();
   return command;
 }
 
@@ -46,12 +49,8 @@ RunOutcome QuillTest::Quill(const std::vector<std::string>& arguments,
   return RunProgram(command, folder_.path(), input);
 }
 
-RunOutcome QuillTest::Quillanderby(std::string_view input) const {
-  if (QuillanderbyCommand().empty()) {
-    ADD_FAILURE() << "QUILLANDERBY_PROGRAM is not set";
-    return {};
-  }
-  return RunProgram(QuillanderbyCommand(), folder_.path(), input);
+RunOutcome QuillTest::Quillanderby(std::string_view input, const std::string& folder) const {
+  return RunProgram(QuillanderbyCommand(), folder_.path() / folder, input);
 }
 
 ::testing::AssertionResult EndedWith(const RunOutcome& outcome, int status) {
