@@ -10,7 +10,8 @@ class DateListSink {
  public:
   virtual ~DateListSink() = default;
   virtual void Write(const char* bytes, std::size_t size) = 0;
-  // Flushes and closes; a failure here is a failed write.
+  // Puts the file on stable storage and closes it; a failure here is a
+  // failed write.
   virtual void Close() = 0;
   // Closes without caring for errors and removes the file, so that a list cut
   // short by a failed write is never taken for a complete one. Returns

@@ -28,7 +28,8 @@ class DateListWriter {
   void WriteLocationHeader(const LocationName& name);
   // The period count in three columns, then one line of 21 columns per period.
   void WritePeriodBlock(const PeriodList& list);
-  // Writes what is buffered and closes the file.
+  // Writes what is buffered, puts the file on stable storage and closes it:
+  // the list is on disk before the run reports success.
   void CloseDateList();
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/stable_storage.h"
 #include "base/system_error.h"
 
 namespace quill {
@@ -25,6 +26,9 @@ class StdioDateListSink : public DateListSink {
   }
 
   void Close() override {
+    if (const int error = FlushToStableStorage(file_); error != 0) {
+      FailWithSystemError(name_ + " cannot be written", error);
+    }
     std::FILE* file = file_;
     file_ = nullptr;
     errno = 0;
