@@ -265,6 +265,23 @@ TEST(DateListWriter, RemovesTheListWhenClosingFails) {
   EXPECT_TRUE(discarded);
 }
 
+TEST(DateListWriter, LeavesNoListThatWasNotClosed) {
+  // Whatever ends the run between creating the list and closing it (memory
+  // running out while the pictures are ordered, say), the list goes with
+  // the writer.
+  testing::MemoryFolder folder;
+  folder.files["DateList.txt"] = "an earlier date list\r\n";
+  {
+    std::unique_ptr<DateListWriter> writer = CreateDateList(folder);
+    writer->WriteLocationHeader(NameOf("Gate"));
+    ASSERT_EQ(folder.files.count("DateList.txt"), 1U);
+  }
+  EXPECT_EQ(folder.files.count("DateList.txt"), 0U);
+
+  WriteDateList(folder, {{NameOf("Gate"), {}}});
+  EXPECT_EQ(folder.files.count("DateList.txt"), 1U) << "a closed list stays";
+}
+
 TEST(DateListWriter, FailsWhenTheListCannotBeCreated) {
   testing::MemoryFolder folder;
   folder.uncreatable["DateList.txt"] = true;

@@ -1,9 +1,11 @@
-// The date list is on disk before the success line, and a run that cannot
-// put it there leaves none.
+// The date list is on disk before the success line, and no run leaves one
+// that is not complete: not when putting it on disk fails, and not when
+// memory runs out after it was created.
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
 
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -77,6 +79,89 @@ TEST_F(EndToEndTest, DateListThatCannotBePutOnStableStorageIsAFailedWrite) {
       << outcome.diagnostics;
   EXPECT_NE(outcome.diagnostics.find("DateList.txt was removed"), std::string::npos)
       << outcome.diagnostics;
+}
+
+// One location of `pictures` pictures from 1 January to 31 March 2016 in
+// shuffled order, every second picture of February or March written as a
+// day past the end of the month before (2016-01-32 for 2016-02-01): the ties
+// of differing dates take the exchange sort's arrangement, which needs
+// working space of its own after the date list is created. The first and
+// the last day are written only one way, so the one period runs from
+// 2016-01-01 to 2016-03-31 whatever the order of the ties.
+std::string ShuffledTiesCatalogue(int pictures) {
+  constexpr int kDaysInMonth[] = {31, 29, 31};
+  std::vector<std::string> dates;
+  for (int month = 1; month <= 3; ++month) {
+    for (int day = 1; day <= kDaysInMonth[month - 1]; ++day) {
+      char date[32];
+      std::snprintf(date, sizeof date, "2016-%02d-%02d", month, day);
+      dates.emplace_back(date);
+      if (month > 1 && !(month == 3 && day == 31)) {
+        std::snprintf(date, sizeof date, "2016-%02d-%02d", month - 1,
+                      day + kDaysInMonth[month - 2]);
+        dates.emplace_back(date);
+      }
+    }
+  }
+  std::string catalogue;
+  catalogue.reserve(static_cast<std::size_t>(pictures) * 63);
+  std::uint64_t state = 20160132;
+  for (int i = 0; i < pictures; ++i) {
+    std::size_t pick = 0;  // the first day first, the last day second
+    if (i == 1) {
+      pick = dates.size() - 1;
+    } else if (i > 1) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      pick = static_cast<std::size_t>(state >> 33) % dates.size();
+    }
+    catalogue += Picture("Ridge", "IMG.JPG", dates[pick]);
+  }
+  return catalogue;
+}
+
+TEST_F(EndToEndTest, NoPartialDateListAtAnyMemoryLimit) {
+  QUILL_E2E_POSIX_ONLY();
+#ifdef QUILL_E2E_ADDRESS_SANITIZER
+  GTEST_SKIP() << "a program built with AddressSanitizer needs far more address space than the "
+                  "limits of this test";
+#endif
+  constexpr int kPictures = 1'000'000;
+  WriteCatalogue(ShuffledTiesCatalogue(kPictures));
+  const std::string counted = std::string(kBanner) + Counts(1, kPictures, kPictures);
+  const std::string asked = counted + std::string(kQuestion);
+  const std::string complete = Header("Ridge") + PeriodCount(1) + Period(2016, 1, 1, 2016, 3, 31);
+
+  // From a limit too small for the tables up to one that lets the run
+  // through: every run ends with the whole list or with none at all.
+  constexpr rlim_t kStep = rlim_t{2} << 20;
+  int removed = 0;
+  bool completed = false;
+  for (rlim_t limit = rlim_t{16} << 20; !completed && limit <= (rlim_t{1} << 30); limit += kStep) {
+    SCOPED_TRACE(::testing::Message() << "address space of " << (limit >> 20) << " MiB");
+    WriteDateList(EarlierDateList());
+    const RunOutcome outcome = Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, limit}}, {}});
+    if (outcome.ExitStatus() == 0) {
+      ExpectRun(outcome, {asked + std::string(kSuccess), 0, complete});
+      completed = true;
+      continue;
+    }
+    ExpectStatus(outcome, 127);
+    EXPECT_NE(outcome.diagnostics.find("not enough memory for "), std::string::npos)
+        << outcome.diagnostics;
+    EXPECT_TRUE(outcome.output == counted || outcome.output == asked) << outcome.output;
+    ExpectCatalogueUnchanged();
+    ExpectNoOtherFiles();
+    const std::optional<std::string> left = folder_.ReadFile(kDateListName);
+    if (!left) {
+      ++removed;  // created, then removed
+      continue;
+    }
+    EXPECT_EQ(*left, EarlierDateList()) << "a date list that is neither complete nor untouched";
+  }
+  EXPECT_TRUE(completed) << "no limit let the run through";
+  // The sweep met the fault it is there for: memory running out after the
+  // date list was created.
+  EXPECT_GT(removed, 0) << "no limit let the run create the date list and fail after";
 }
 
 }  // namespace

@@ -32,9 +32,15 @@ class MemorySource : public CatalogueSource {
   std::size_t offset_ = 0;
 };
 
+// Owns its file as the real one does: destroyed before Close, it removes it.
 class MemorySink : public DateListSink {
  public:
   MemorySink(MemoryFolder& folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+  ~MemorySink() override {
+    if (owns_file_) Discard();
+  }
+  MemorySink(const MemorySink&) = delete;
+  MemorySink& operator=(const MemorySink&) = delete;
 
   void Write(const char* bytes, std::size_t size) override {
     std::string& content = folder_.files[name_];
@@ -44,8 +50,9 @@ class MemorySink : public DateListSink {
     }
     content.append(bytes, size);
   }
-  void Close() override {}
+  void Close() override { owns_file_ = false; }
   bool Discard() override {
+    owns_file_ = false;
     folder_.files.erase(name_);
     return true;
   }
@@ -53,6 +60,7 @@ class MemorySink : public DateListSink {
  private:
   MemoryFolder& folder_;
   std::string name_;
+  bool owns_file_ = true;
 };
 
 }  // namespace
