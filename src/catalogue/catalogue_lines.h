@@ -23,14 +23,11 @@ class CatalogueLines {
   // the file. The view stays valid until the next call. Inline, since it runs
   // once per line: a line that ends inside the buffer is found right here.
   bool TakeLine(std::string_view& line) {
-    const char* base = buffer_.data();
-    const auto* feed = static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
+    const char* start = buffer_.data() + begin_;
+    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
     if (feed == nullptr) return TakeLineAcrossBlocks(line);
-    const auto feed_at = static_cast<std::size_t>(feed - base);
-    std::size_t line_end = feed_at;
-    if (line_end > begin_ && base[line_end - 1] == '\r') --line_end;
-    line = std::string_view(base + begin_, line_end - begin_);
-    begin_ = feed_at + 1;
+    line = LineEndingAt(start, feed);
+    begin_ = static_cast<std::size_t>(feed + 1 - buffer_.data());
     return true;
   }
   // Hands every line from here to the end of the file to `take`, in order,
@@ -52,10 +49,8 @@ class CatalogueLines {
         while (const auto* feed = static_cast<const char*>(
                    std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
           const char* const start = at;
-          const char* line_end = feed;
-          if (line_end > start && line_end[-1] == '\r') --line_end;
           at = feed + 1;
-          take(std::string_view(start, static_cast<std::size_t>(line_end - start)));
+          take(LineEndingAt(start, feed));
         }
       }
       if (!TakeLineAcrossBlocks(line)) return;
@@ -73,6 +68,13 @@ class CatalogueLines {
     ~PlaceKeeper() { begin = static_cast<std::size_t>(at - base); }
   };
 
+  // The line that starts at `start` and ends at the line feed at `feed`,
+  // without the feed and without a carriage return right before it.
+  static std::string_view LineEndingAt(const char* start, const char* feed) {
+    const char* end = feed;
+    if (end > start && end[-1] == '\r') --end;
+    return {start, static_cast<std::size_t>(end - start)};
+  }
   // TakeLine when the rest of the buffer holds no line feed: reads on.
   bool TakeLineAcrossBlocks(std::string_view& line);
   bool FillBuffer();
