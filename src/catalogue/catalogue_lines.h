@@ -19,22 +19,13 @@ class CatalogueLines {
 
   explicit CatalogueLines(CatalogueSource& source);
 
-  // The next line without its line end (LF, or CR LF), or false at the end of
-  // the file. The view stays valid until the next call. Inline, since it runs
-  // once per line: a line that ends inside the buffer is found right here.
-  bool TakeLine(std::string_view& line) {
-    const char* start = buffer_.data() + begin_;
-    const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-    if (feed == nullptr) return TakeLineAcrossBlocks(line);
-    line = LineEndingAt(start, feed);
-    begin_ = static_cast<std::size_t>(feed + 1 - buffer_.data());
-    return true;
-  }
   // Hands every line from here to the end of the file to `take`, in order,
-  // as TakeLine would hand them out one at a time. The lines that end inside
-  // the buffer are found with the cursor held in locals: the work done per
-  // line copies bytes, and a byte copy may alias any member, which would
-  // make the cursor be reloaded from memory for every line.
+  // each without its line end (LF, or CR LF) as a view that stays valid
+  // until `take` returns. When `take` throws, the place stays after the line
+  // it threw on. Inline, since it runs once per line: the lines that end
+  // inside the buffer are found with the cursor held in locals (the work
+  // done per line copies bytes, and a byte copy may alias any member, which
+  // would make the cursor be reloaded from memory for every line).
   template <typename Take>
   void TakeEveryLine(Take&& take) {
     std::string_view line;
@@ -75,7 +66,8 @@ class CatalogueLines {
     if (end > start && end[-1] == '\r') --end;
     return {start, static_cast<std::size_t>(end - start)};
   }
-  // TakeLine when the rest of the buffer holds no line feed: reads on.
+  // The next line when the rest of the buffer holds no line feed: reads on.
+  // False at the end of the file.
   bool TakeLineAcrossBlocks(std::string_view& line);
   bool FillBuffer();
 

@@ -60,8 +60,7 @@ std::vector<std::string> SplitLines(std::string_view content) {
 
 std::vector<std::string> TakeAll(CatalogueLines& lines) {
   std::vector<std::string> taken;
-  std::string_view line;
-  while (lines.TakeLine(line)) taken.emplace_back(line);
+  lines.TakeEveryLine([&](std::string_view line) { taken.emplace_back(line); });
   return taken;
 }
 
@@ -69,8 +68,22 @@ std::vector<std::string> TakeAll(const std::string& content, std::size_t chunk) 
   ChunkedSource source(content, chunk);
   CatalogueLines lines(source);
   std::vector<std::string> taken = TakeAll(lines);
-  std::string_view line;
-  EXPECT_FALSE(lines.TakeLine(line)) << "a line after the end of the file";
+  EXPECT_EQ(TakeAll(lines), std::vector<std::string>{}) << "a line after the end of the file";
+  return taken;
+}
+
+// Takes lines up to and including the `count`-th and stops there by
+// throwing, as a pass does that meets a field it cannot read.
+std::vector<std::string> TakeFirst(CatalogueLines& lines, std::size_t count) {
+  struct Stop {};
+  std::vector<std::string> taken;
+  try {
+    lines.TakeEveryLine([&](std::string_view line) {
+      taken.emplace_back(line);
+      if (taken.size() == count) throw Stop{};
+    });
+  } catch (const Stop&) {
+  }
   return taken;
 }
 
@@ -163,13 +176,24 @@ TEST(CatalogueLines, ManyLinesAcrossBlocks) {
   }
 }
 
+TEST(CatalogueLines, StoppedByAThrowKeepsItsPlace) {
+  // The line the throw came from ends inside the first block, at its end
+  // and in the block read after it.
+  const std::string long_line(CatalogueLines::kBlockSize, 'x');
+  for (const std::size_t chunk : kChunks) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+    ChunkedSource source("one\ntwo\r\n" + long_line + "\nlast", chunk);
+    CatalogueLines lines(source);
+    EXPECT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(TakeFirst(lines, 1), std::vector<std::string>{long_line});
+    EXPECT_EQ(TakeAll(lines), std::vector<std::string>{"last"});
+  }
+}
+
 TEST(CatalogueLines, RestartBeginsAgainAtTheFirstLine) {
   ChunkedSource source("one\ntwo\nthree", 0);
   CatalogueLines lines(source);
-  std::string_view line;
-  ASSERT_TRUE(lines.TakeLine(line));
-  ASSERT_TRUE(lines.TakeLine(line));
-  EXPECT_EQ(line, "two");
+  ASSERT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
   lines.Restart();
   EXPECT_EQ(source.rewinds, 1);
   EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
