@@ -196,7 +196,7 @@ void CheckInput(const std::string& input) {
   const std::vector<std::string_view> lines = SplitCatalogueLines(input);
   const Dialogue expected = FollowDialogue(lines);
 
-  testing::MemoryConsole console(input);
+  test_support::MemoryConsole console(input);
   std::int32_t threshold = 0;
   bool fatal = false;
   std::int32_t yielded = 0;

@@ -70,7 +70,7 @@ RunInput SplitInput(std::string_view bytes) {
 
 // Replaces the catalogue in `folder` at the console's first read, as a user
 // editing the file while the question is shown.
-void ArrangeReplacement(testing::MemoryConsole& console, testing::MemoryFolder& folder,
+void ArrangeReplacement(test_support::MemoryConsole& console, test_support::MemoryFolder& folder,
                         const RunInput& input) {
   if (!input.replacement) return;
   console.before_read = [&folder, &input, done = false](const std::string&) mutable {
@@ -281,9 +281,9 @@ void CheckPeriods(std::span<const PictureRow> rows, std::int32_t threshold,
 
 StageRun RunStages(const RunInput& input) {
   StageRun run;
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files[kCatalogue] = input.catalogue;
-  testing::MemoryConsole console(input.answers);
+  test_support::MemoryConsole console(input.answers);
   ArrangeReplacement(console, folder, input);
   std::unique_ptr<CatalogueReader> catalogue = OpenCatalogue(folder);
   FUZZ_CHECK(catalogue != nullptr);
@@ -428,13 +428,13 @@ void CheckInput(std::string_view bytes) {
   const std::string expected_list = run.stop == StageRun::kNone ? ExpectedDateList(run) : "";
   if (run.stop == StageRun::kNone) CheckDateListLayout(expected_list, run);
 
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files[kCatalogue] = input.catalogue;
   folder.files[kDateList] = kEarlierDateList;
   // One input in eight runs on a disk that fills up somewhere.
   if (hash % 8 == 0) folder.write_capacity = (hash >> 8) % (expected_list.size() + 100);
   const bool disk_fills = folder.write_capacity && *folder.write_capacity < expected_list.size();
-  testing::MemoryConsole console(input.answers);
+  test_support::MemoryConsole console(input.answers);
   ArrangeReplacement(console, folder, input);
   std::string diagnostic;
   diagnostic_sink = &diagnostic;

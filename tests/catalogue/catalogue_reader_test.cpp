@@ -12,8 +12,8 @@
 namespace quill {
 namespace {
 
-using testing::CatalogueLine;
-using testing::Name;
+using test_support::CatalogueLine;
+using test_support::Name;
 
 struct Date {
   LocationName name;
@@ -25,8 +25,8 @@ struct Date {
     return a.name == b.name && a.year == b.year && a.month == b.month && a.day == b.day;
   }
   friend std::ostream& operator<<(std::ostream& out, const Date& date) {
-    return out << '"' << testing::NameText(date.name) << "\" " << date.year << '-' << date.month
-               << '-' << date.day;
+    return out << '"' << test_support::NameText(date.name) << "\" " << date.year << '-'
+               << date.month << '-' << date.day;
   }
 };
 
@@ -71,7 +71,7 @@ class CatalogueReaderTest : public ::testing::Test {
     return {};
   }
 
-  testing::MemoryFolder folder_;
+  test_support::MemoryFolder folder_;
 };
 
 TEST_F(CatalogueReaderTest, OpenFailsWithoutAReadableCatalogue) {

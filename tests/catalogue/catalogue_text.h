@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue_record.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 
 // A text field as the catalogue holds it: the text, blanks up to 25 columns.
 inline std::string Field25(std::string_view text) {
@@ -32,4 +32,4 @@ inline std::string CatalogueLine(std::string_view name, std::string_view from_co
   return Field25(name) + ' ' + Field25(picture) + ' ' + std::string(from_column_53);
 }
 
-}  // namespace quill::testing
+}  // namespace quill::test_support

@@ -33,7 +33,7 @@ struct Block {
 };
 
 // Writes the blocks into a fresh "DateList.txt" of `folder` and closes it.
-void WriteDateList(testing::MemoryFolder& folder, const std::vector<Block>& blocks) {
+void WriteDateList(test_support::MemoryFolder& folder, const std::vector<Block>& blocks) {
   std::unique_ptr<DateListWriter> writer = CreateDateList(folder);
   for (const Block& block : blocks) {
     writer->WriteLocationHeader(block.name);
@@ -43,7 +43,7 @@ void WriteDateList(testing::MemoryFolder& folder, const std::vector<Block>& bloc
 }
 
 std::string WrittenList(const std::vector<Block>& blocks) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   WriteDateList(folder, blocks);
   return folder.files.at("DateList.txt");
 }
@@ -205,7 +205,7 @@ TEST(DateListWriter, FillsItsBufferUpToEveryPossibleLastLine) {
 }
 
 TEST(DateListWriter, EmptiesAnEarlierLongerList) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files["DateList.txt"] = std::string(5000, 'x');
   WriteDateList(folder, {});
   EXPECT_EQ(folder.files.at("DateList.txt"), "");
@@ -221,7 +221,7 @@ TEST(DateListWriter, RemovesThePartlyWrittenListWhenAWriteFails) {
   for (std::size_t capacity :
        {std::size_t{0}, std::size_t{100}, std::size_t{1} << 20, (std::size_t{5} << 20) / 2}) {
     SCOPED_TRACE(capacity);
-    testing::MemoryFolder folder;
+    test_support::MemoryFolder folder;
     folder.write_capacity = capacity;
     std::string diagnostic;
     try {
@@ -269,7 +269,7 @@ TEST(DateListWriter, LeavesNoListThatWasNotClosed) {
   // Whatever ends the run between creating the list and closing it (memory
   // running out while the pictures are ordered, say), the list goes with
   // the writer.
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files["DateList.txt"] = "an earlier date list\r\n";
   {
     std::unique_ptr<DateListWriter> writer = CreateDateList(folder);
@@ -283,7 +283,7 @@ TEST(DateListWriter, LeavesNoListThatWasNotClosed) {
 }
 
 TEST(DateListWriter, FailsWhenTheListCannotBeCreated) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.uncreatable["DateList.txt"] = true;
   EXPECT_THROW(CreateDateList(folder), FatalError);
 }

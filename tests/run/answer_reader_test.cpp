@@ -16,9 +16,9 @@
 namespace quill {
 namespace {
 
-using testing::kQuestionLine;
-using testing::kRetryLine;
-using testing::kRuleLine;
+using test_support::kQuestionLine;
+using test_support::kRetryLine;
+using test_support::kRuleLine;
 
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
 
@@ -223,7 +223,7 @@ constexpr std::string_view kNextLine = "29\n";
 TEST(AnswerReader, EveryKindOfAnswer) {
   for (const AnswerCase& c : kAnswers) {
     SCOPED_TRACE("answer \"" + Visible(c.input) + "\"");
-    testing::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
+    test_support::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
     if (c.kind == Kind::kFatal && c.input.find_first_not_of(" \t\r\n") == std::string::npos) {
       console.input = std::string(c.input);  // the end of input itself
     }
@@ -250,7 +250,7 @@ TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
   const std::string asked = kQuestionLine + kRuleLine;
   for (const AnswerCase& c : kAnswers) {
     SCOPED_TRACE("answer \"" + Visible(c.input) + "\"");
-    testing::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
+    test_support::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
     if (c.kind == Kind::kFatal && c.input.find_first_not_of(" \t\r\n") == std::string::npos) {
       console.input = std::string(c.input);
     }
@@ -273,7 +273,7 @@ TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
 }
 
 TEST(AnswerReader, LastAnswerWithoutLineFeed) {
-  testing::MemoryConsole console("\n  7 days");
+  test_support::MemoryConsole console("\n  7 days");
   EXPECT_EQ(ReadAnswer(console), 7);
 }
 
@@ -297,7 +297,7 @@ TEST(AnswerReader, TruncationIsExactForVeryLongNumbers) {
 TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   // Each answer not accepted brings one retry line; an answer without a value
   // keeps the value before it (0 at first, then 40, then -1).
-  testing::MemoryConsole console("1\n40 5\n,\n/\nT\n3*\n\n \n007.9e0 and more\n");
+  test_support::MemoryConsole console("1\n40 5\n,\n/\nT\n3*\n\n \n007.9e0 and more\n");
   std::int32_t gap_threshold = 0;
   EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
   EXPECT_EQ(gap_threshold, 7);
@@ -306,7 +306,7 @@ TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   EXPECT_EQ(console.output, kQuestionLine + kRuleLine + retries);
 
   // A value already in range before the answer is kept by a comma.
-  testing::MemoryConsole kept(",\n");
+  test_support::MemoryConsole kept(",\n");
   gap_threshold = 12;
   EXPECT_EQ(AskGapThreshold(kept, gap_threshold), 12);
   EXPECT_EQ(kept.output, kQuestionLine + kRuleLine);
@@ -316,7 +316,7 @@ TEST(AskGapThreshold, AsksAgainWithoutLimit) {
   std::string input;
   for (int i = 0; i < 10000; ++i) input += i % 2 == 0 ? "31\n" : ",\n";
   input += "30\n";
-  testing::MemoryConsole console(input);
+  test_support::MemoryConsole console(input);
   std::int32_t gap_threshold = 0;
   EXPECT_EQ(AskGapThreshold(console, gap_threshold), 30);
   std::string expected = kQuestionLine + kRuleLine;
@@ -325,7 +325,7 @@ TEST(AskGapThreshold, AsksAgainWithoutLimit) {
 }
 
 TEST(AskGapThreshold, EndOfInputAfterRetries) {
-  testing::MemoryConsole console("1\n\n");
+  test_support::MemoryConsole console("1\n\n");
   std::int32_t gap_threshold = 0;
   EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
   EXPECT_EQ(console.output, kQuestionLine + kRuleLine + kRetryLine);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quill::testing {
+namespace quill::test_support {
 
 // The lines of the console dialogue as the user sees them, each with its
 // CR LF.
@@ -31,4 +31,4 @@ inline std::string CountLines(const std::string& runs, const std::string& pictur
          kEmptyLine;
 }
 
-}  // namespace quill::testing
+}  // namespace quill::test_support

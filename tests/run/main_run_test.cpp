@@ -14,22 +14,22 @@
 namespace quill {
 namespace {
 
-using testing::CountLines;
-using testing::kBannerLine;
-using testing::kEmptyLine;
-using testing::kFirstMissingLine;
-using testing::kQuestionLine;
-using testing::kRetryLine;
-using testing::kRuleLine;
-using testing::kSecondMissingLine;
-using testing::kSuccessLine;
+using test_support::CountLines;
+using test_support::kBannerLine;
+using test_support::kEmptyLine;
+using test_support::kFirstMissingLine;
+using test_support::kQuestionLine;
+using test_support::kRetryLine;
+using test_support::kRuleLine;
+using test_support::kSecondMissingLine;
+using test_support::kSuccessLine;
 
 std::string Line(std::string_view name, std::string_view date) {
-  return testing::CatalogueLine(name, date) + "\n";
+  return test_support::CatalogueLine(name, date) + "\n";
 }
 
 std::string Header(std::string_view name) {
-  return testing::Field25(name) + " 000000 0000000 0000\r\n";
+  return test_support::Field25(name) + " 000000 0000000 0000\r\n";
 }
 
 const std::string kEarlierDateList = Header("Old place") + "  1\r\n2001  1  1 2001  1  2\r\n";
@@ -46,7 +46,7 @@ void CollectDiagnostic(const char* message) { Diagnostic() += message; }
 class WholeRun : public ::testing::Test {
  protected:
   int Run(const std::string& input) {
-    console_ = std::make_unique<testing::MemoryConsole>(input);
+    console_ = std::make_unique<test_support::MemoryConsole>(input);
     Diagnostic().clear();
     const int status = MAIN(*console_, folder_, CollectDiagnostic);
     output_ = console_->output;
@@ -62,8 +62,8 @@ class WholeRun : public ::testing::Test {
   bool HasDateList() const { return folder_.files.count("DateList.txt") != 0; }
   std::string& DateList() { return folder_.files["DateList.txt"]; }
 
-  testing::MemoryFolder folder_;
-  std::unique_ptr<testing::MemoryConsole> console_;
+  test_support::MemoryFolder folder_;
+  std::unique_ptr<test_support::MemoryConsole> console_;
   std::string output_;
   std::string diagnostic_;
 };

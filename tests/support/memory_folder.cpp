@@ -5,7 +5,7 @@
 
 #include "base/fatal_error.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 namespace {
 
 // Reads the folder's current content of the file, so a test can change the
@@ -76,4 +76,4 @@ std::unique_ptr<DateListSink> MemoryFolder::CreateForWriting(const std::string& 
   return std::make_unique<MemorySink>(*this, name);
 }
 
-}  // namespace quill::testing
+}  // namespace quill::test_support

@@ -7,7 +7,7 @@
 
 #include "base/folder.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 
 // A working folder held in memory: files are strings; a file can be made to
 // fail on reading, on creation or after a number of written bytes.
@@ -25,4 +25,4 @@ class MemoryFolder : public Folder {
   std::unique_ptr<DateListSink> CreateForWriting(const std::string& name) override;
 };
 
-}  // namespace quill::testing
+}  // namespace quill::test_support
