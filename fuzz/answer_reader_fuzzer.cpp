@@ -23,17 +23,12 @@
 #include "run/answer_reader.h"
 #include "run/console_dialogue.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
 
 namespace quill::fuzz {
 namespace {
 
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
-constexpr std::string_view kQuestion =
-    "  Enter the number of days between pictures to create new start-stop dates\r\n"
-    "  The number of days must be 1 < days < 31\r\n";
-constexpr std::string_view kRetry =
-    " The number of days between pictures must be 1 < days < 31 ... Try again\r\n";
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
@@ -211,8 +206,8 @@ void CheckInput(const std::string& input) {
     FUZZ_CHECK(yielded == threshold);
     FUZZ_CHECK(threshold == expected.threshold);
   }
-  std::string output(kQuestion);
-  for (int i = 0; i < expected.retries; ++i) output += kRetry;
+  std::string output = test_support::kQuestion;
+  for (int i = 0; i < expected.retries; ++i) output += test_support::kRetry;
   FUZZ_CHECK(console.output == output);
   if (fatal) return;
 

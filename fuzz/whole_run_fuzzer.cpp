@@ -37,6 +37,7 @@
 #include "run/main_run.h"
 #include "support/memory_console.h"
 #include "support/memory_folder.h"
+#include "support/program_text.h"
 
 namespace quill::fuzz {
 namespace {
@@ -45,8 +46,6 @@ constexpr std::string_view kMark = "\n@@\n";
 constexpr const char* kCatalogue = "AllPictures.txt";
 constexpr const char* kDateList = "DateList.txt";
 constexpr std::string_view kEarlierDateList = "an earlier date list\r\n";
-constexpr std::string_view kSuccessLine =
-    " SUCCESS: DateList.txt created ... press Enter to termniate\r\n";
 // Locations up to this many pictures are also ordered by the exchange sort.
 constexpr std::size_t kLiteralSortLimit = 300;
 
@@ -341,23 +340,15 @@ StageRun RunStages(const RunInput& input) {
   return run;
 }
 
-// An integer field as the date list writes it: right-aligned, asterisks when
-// too wide.
-std::string Field(std::int32_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() > width) return std::string(width, '*');
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 std::string ExpectedDateList(const StageRun& run) {
+  using test_support::Period;
   std::string list;
   for (std::size_t l = 0; l < run.names.size(); ++l) {
-    list += NameText(run.names[l]) + " 000000 0000000 0000\r\n";
-    list += Field(static_cast<std::int32_t>(run.periods[l].size()), 3) + "\r\n";
+    list += test_support::Header(NameText(run.names[l]));
+    list += test_support::PeriodCount(static_cast<std::int64_t>(run.periods[l].size()));
     for (const OperatingPeriod& p : run.periods[l]) {
-      list += Field(p.start_year, 4) + ' ' + Field(p.start_month, 2) + ' ' + Field(p.start_day, 2) +
-              ' ' + Field(p.stop_year, 4) + ' ' + Field(p.stop_month, 2) + ' ' +
-              Field(p.stop_day, 2) + "\r\n";
+      list +=
+          Period(p.start_year, p.start_month, p.start_day, p.stop_year, p.stop_month, p.stop_day);
     }
   }
   return list;
@@ -412,12 +403,6 @@ void CheckDateListLayout(std::string_view list, const StageRun& run) {
   FUZZ_CHECK(at == list.size());
 }
 
-std::string CountLine(std::string_view text, std::int32_t value) {
-  char field[16];
-  std::snprintf(field, sizeof field, "%12d", static_cast<int>(value));
-  return std::string(text) + ' ' + field;
-}
-
 std::string* diagnostic_sink = nullptr;
 void CollectDiagnostic(const char* message) { *diagnostic_sink += message; }
 
@@ -449,17 +434,14 @@ void CheckInput(std::string_view bytes) {
       run.stop == StageRun::kSurvey ? input.catalogue : input.replacement.value_or(input.catalogue);
   FUZZ_CHECK(folder.files[kCatalogue] == catalogue);
 
-  std::string output = "Program Quillanderby, Version 1.5, March 6, 2017    \r\n\r\n";
+  std::string output = test_support::kBanner;
   if (run.stop != StageRun::kSurvey) {
-    output += CountLine(" There are ", run.counts.location_runs) + "  locations\r\n";
-    output += CountLine(" Number of pictures = ", run.counts.pictures) + "\r\n";
     output +=
-        CountLine(" The maximum number of pictures at a location is ", run.counts.longest_run) +
-        "\r\n\r\n";
+        test_support::Counts(run.counts.location_runs, run.counts.pictures, run.counts.longest_run);
     output += run.dialogue;
   }
   const bool listed = run.stop == StageRun::kNone && !disk_fills;
-  if (listed) output += kSuccessLine;
+  if (listed) output += test_support::kSuccess;
   FUZZ_CHECK(console.output == output);
 
   if (run.stop != StageRun::kNone) {

@@ -12,6 +12,7 @@
 
 #include "base/fatal_error.h"
 #include "support/memory_folder.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
@@ -119,31 +120,14 @@ TEST(DateListWriter, TakesFiftyTwoBytesPlusTwentyThreePerPeriodForEachLocation) 
 }
 
 // The date list composed the plain way, for comparing long lists.
-void AppendField(std::string& text, std::int32_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() > width) {
-    text.append(width, '*');
-  } else {
-    text.append(width - digits.size(), ' ');
-    text += digits;
-  }
-}
-
 std::string ExpectedList(const std::vector<Block>& blocks) {
   std::string text;
   for (const Block& block : blocks) {
-    text.append(block.name.bytes.data(), kNameWidth);
-    text += " 000000 0000000 0000\r\n";
-    AppendField(text, static_cast<std::int32_t>(block.list.periods.size()), 3);
-    text += "\r\n";
+    text += test_support::Header(std::string_view(block.name.bytes.data(), kNameWidth));
+    text += test_support::PeriodCount(static_cast<std::int64_t>(block.list.periods.size()));
     for (const OperatingPeriod& p : block.list.periods) {
-      const std::int32_t values[6] = {p.start_year, p.start_month, p.start_day,
-                                      p.stop_year,  p.stop_month,  p.stop_day};
-      for (std::size_t i = 0; i < 6; ++i) {
-        if (i > 0) text += ' ';
-        AppendField(text, values[i], i % 3 == 0 ? 4 : 2);
-      }
-      text += "\r\n";
+      text += test_support::Period(p.start_year, p.start_month, p.start_day, p.stop_year,
+                                   p.stop_month, p.stop_day);
     }
   }
   return text;
@@ -189,9 +173,7 @@ TEST(DateListWriter, FillsItsBufferUpToEveryPossibleLastLine) {
   // past the end of the buffer: over k = 0 to 51 the line that meets the end
   // of the buffer starts at every offset a header can have there.
   Block empty{NameOf("Empty"), {}};
-  std::string empty_block;
-  empty_block.append(empty.name.bytes.data(), kNameWidth);
-  empty_block += " 000000 0000000 0000\r\n  0\r\n";
+  const std::string empty_block = ExpectedList({empty});
   for (std::size_t k = 0; k < 52; ++k) {
     SCOPED_TRACE(k);
     Block first{NameOf("First"), {}};

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -45,7 +44,7 @@ TEST_F(EndToEndTest, DateListIsOnStableStorageBeforeTheSuccessLine) {
   const RunOutcome outcome = RunProgram(command, folder_.path(), "7\n\n");
   ASSERT_EQ(outcome.launch_error, "") << "this test runs the program under strace (Debian "
                                          "package strace)";
-  ExpectRun(outcome, {SeasonAsked() + std::string(kSuccess), 0, SeasonDateListAt7()});
+  ExpectRun(outcome, {SeasonAsked() + kSuccess, 0, SeasonDateListAt7()});
 
   // strace -y names the file behind each descriptor.
   const std::regex synced(R"(fsync\(\d+<[^>]*/DateList\.txt>\) += 0)");
@@ -127,8 +126,8 @@ TEST_F(EndToEndTest, NoPartialDateListAtAnyMemoryLimit) {
 #endif
   constexpr int kPictures = 1'000'000;
   WriteCatalogue(ShuffledTiesCatalogue(kPictures));
-  const std::string counted = std::string(kBanner) + Counts(1, kPictures, kPictures);
-  const std::string asked = counted + std::string(kQuestion);
+  const std::string counted = kBanner + Counts(1, kPictures, kPictures);
+  const std::string asked = counted + kQuestion;
   const std::string complete = Header("Ridge") + PeriodCount(1) + Period(2016, 1, 1, 2016, 3, 31);
 
   // From a limit too small for the tables up to one that lets the run
@@ -141,7 +140,7 @@ TEST_F(EndToEndTest, NoPartialDateListAtAnyMemoryLimit) {
     WriteDateList(EarlierDateList());
     const RunOutcome outcome = Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, limit}}, {}});
     if (outcome.ExitStatus() == 0) {
-      ExpectRun(outcome, {asked + std::string(kSuccess), 0, complete});
+      ExpectRun(outcome, {asked + kSuccess, 0, complete});
       completed = true;
       continue;
     }

@@ -10,8 +10,12 @@
 
 #include "program_run.h"
 #include "scratch_folder.h"
+#include "support/program_text.h"
 
 namespace quill::e2e {
+
+// The program's text, spelled out as every test spells it.
+using namespace test_support;  // NOLINT(google-build-using-namespace)
 
 inline constexpr char kCatalogueName[] = "AllPictures.txt";
 inline constexpr char kDateListName[] = "DateList.txt";

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -88,8 +87,8 @@ TEST_F(EndToEndTest, TooLittleMemoryForTheTables) {
   ExpectStatus(outcome, 127);
   // The tables are made before the question; tables that grow while filing
   // would run out of memory after it. Either way nothing follows.
-  const std::string counted = std::string(kBanner) + Counts(kRuns, kRuns * kRunLength, kRunLength);
-  EXPECT_TRUE(outcome.output == counted || outcome.output == counted + std::string(kQuestion))
+  const std::string counted = kBanner + Counts(kRuns, kRuns * kRunLength, kRunLength);
+  EXPECT_TRUE(outcome.output == counted || outcome.output == counted + kQuestion)
       << "standard output:\n"
       << outcome.output;
   ExpectDateList(EarlierDateList());

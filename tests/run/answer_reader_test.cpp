@@ -10,15 +10,14 @@
 
 #include "base/fatal_error.h"
 #include "run/console_dialogue.h"
-#include "run/dialogue_text.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
 
-using test_support::kQuestionLine;
-using test_support::kRetryLine;
-using test_support::kRuleLine;
+using test_support::kQuestion;
+using test_support::kRetry;
 
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
 
@@ -247,7 +246,7 @@ TEST(AnswerReader, EveryKindOfAnswer) {
 }
 
 TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
-  const std::string asked = kQuestionLine + kRuleLine;
+  const std::string& asked = kQuestion;
   for (const AnswerCase& c : kAnswers) {
     SCOPED_TRACE("answer \"" + Visible(c.input) + "\"");
     test_support::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
@@ -267,7 +266,7 @@ TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
       EXPECT_EQ(console.output, asked);
     } else {
       EXPECT_EQ(accepted, 29);
-      EXPECT_EQ(console.output, asked + kRetryLine);
+      EXPECT_EQ(console.output, asked + kRetry);
     }
   }
 }
@@ -302,14 +301,14 @@ TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
   EXPECT_EQ(gap_threshold, 7);
   std::string retries;
-  for (int i = 0; i < 6; ++i) retries += kRetryLine;
-  EXPECT_EQ(console.output, kQuestionLine + kRuleLine + retries);
+  for (int i = 0; i < 6; ++i) retries += kRetry;
+  EXPECT_EQ(console.output, kQuestion + retries);
 
   // A value already in range before the answer is kept by a comma.
   test_support::MemoryConsole kept(",\n");
   gap_threshold = 12;
   EXPECT_EQ(AskGapThreshold(kept, gap_threshold), 12);
-  EXPECT_EQ(kept.output, kQuestionLine + kRuleLine);
+  EXPECT_EQ(kept.output, kQuestion);
 }
 
 TEST(AskGapThreshold, AsksAgainWithoutLimit) {
@@ -319,8 +318,8 @@ TEST(AskGapThreshold, AsksAgainWithoutLimit) {
   test_support::MemoryConsole console(input);
   std::int32_t gap_threshold = 0;
   EXPECT_EQ(AskGapThreshold(console, gap_threshold), 30);
-  std::string expected = kQuestionLine + kRuleLine;
-  for (int i = 0; i < 10000; ++i) expected += kRetryLine;
+  std::string expected = kQuestion;
+  for (int i = 0; i < 10000; ++i) expected += kRetry;
   EXPECT_EQ(console.output, expected);
 }
 
@@ -328,7 +327,7 @@ TEST(AskGapThreshold, EndOfInputAfterRetries) {
   test_support::MemoryConsole console("1\n\n");
   std::int32_t gap_threshold = 0;
   EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
-  EXPECT_EQ(console.output, kQuestionLine + kRuleLine + kRetryLine);
+  EXPECT_EQ(console.output, kQuestion + kRetry);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/fatal_error.h"
-#include "run/dialogue_text.h"
 #include "run/item_line.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
@@ -96,13 +96,11 @@ TEST(ConsoleDialogue, SharedLineTextsMatch) {
   AskGapThreshold(console, gap_threshold);
   ReportSuccess(console);
   ReportCatalogueMissing(console);
-  EXPECT_EQ(console.output, test_support::kBannerLine + test_support::kEmptyLine +
-                                test_support::kQuestionLine + test_support::kRuleLine +
-                                test_support::kSuccessLine + test_support::kFirstMissingLine +
-                                test_support::kSecondMissingLine);
+  EXPECT_EQ(console.output, test_support::kBanner + test_support::kQuestion +
+                                test_support::kSuccess + test_support::kMissing);
   test_support::MemoryConsole counts;
   ShowSurveyCounts(counts, 5, 123, 7);
-  EXPECT_EQ(counts.output, test_support::CountLines("5", "123", "7"));
+  EXPECT_EQ(counts.output, test_support::Counts(5, 123, 7));
 }
 
 TEST(ItemLine, Layout) {
