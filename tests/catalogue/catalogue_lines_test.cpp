@@ -2,43 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/memory_catalogue_source.h"
+
 namespace quill {
 namespace {
 
-// A file held in memory, handed out in reads of at most `chunk` bytes (0:
-// as much as the reader asks for, as a local file does).
-class ChunkedSource : public CatalogueSource {
- public:
-  ChunkedSource(std::string content, std::size_t chunk)
-      : content_(std::move(content)), chunk_(chunk) {}
-
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    std::size_t got = std::min(capacity, content_.size() - offset_);
-    if (chunk_ != 0) got = std::min(got, chunk_);
-    std::memcpy(destination, content_.data() + offset_, got);
-    offset_ += got;
-    return got;
-  }
-  void Rewind() override {
-    offset_ = 0;
-    ++rewinds;
-  }
-  void Close() override {}
-
-  int rewinds = 0;
-
- private:
-  std::string content_;
-  std::size_t chunk_;
-  std::size_t offset_ = 0;
-};
+using test_support::MemoryCatalogueSource;
 
 // The lines of a file by the catalogue's rule, the slow and obvious way.
 std::vector<std::string> SplitLines(std::string_view content) {
@@ -65,7 +39,7 @@ std::vector<std::string> TakeAll(CatalogueLines& lines) {
 }
 
 std::vector<std::string> TakeAll(const std::string& content, std::size_t chunk) {
-  ChunkedSource source(content, chunk);
+  MemoryCatalogueSource source(content, chunk);
   CatalogueLines lines(source);
   std::vector<std::string> taken = TakeAll(lines);
   EXPECT_EQ(TakeAll(lines), std::vector<std::string>{}) << "a line after the end of the file";
@@ -143,7 +117,7 @@ TEST(CatalogueLines, LineLongerThanTheBuffer) {
   const std::string content = "first\n" + long_line + "\r\nafter";
   for (const std::size_t chunk : {std::size_t{0}, std::size_t{100000}}) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
-    ChunkedSource source(content, chunk);
+    MemoryCatalogueSource source(content, chunk);
     CatalogueLines lines(source);
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<std::string> taken = TakeAll(lines);
@@ -182,7 +156,8 @@ TEST(CatalogueLines, StoppedByAThrowKeepsItsPlace) {
   const std::string long_line(CatalogueLines::kBlockSize, 'x');
   for (const std::size_t chunk : kChunks) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
-    ChunkedSource source("one\ntwo\r\n" + long_line + "\nlast", chunk);
+    const std::string content = "one\ntwo\r\n" + long_line + "\nlast";
+    MemoryCatalogueSource source(content, chunk);
     CatalogueLines lines(source);
     EXPECT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(TakeFirst(lines, 1), std::vector<std::string>{long_line});
@@ -191,11 +166,12 @@ TEST(CatalogueLines, StoppedByAThrowKeepsItsPlace) {
 }
 
 TEST(CatalogueLines, RestartBeginsAgainAtTheFirstLine) {
-  ChunkedSource source("one\ntwo\nthree", 0);
+  const std::string content = "one\ntwo\nthree";
+  MemoryCatalogueSource source(content);
   CatalogueLines lines(source);
   ASSERT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
   lines.Restart();
-  EXPECT_EQ(source.rewinds, 1);
+  EXPECT_EQ(source.rewinds(), 1);
   EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
   lines.Restart();
   EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
