@@ -46,6 +46,20 @@ std::vector<WholeRunCase> SeasonRuns() {
        {},
        "7\r\n\r\n",
        {done, 0, SeasonDateListAt7()}},
+      // The CR of a CR LF line end is no part of the answer: a line of CR
+      // LF alone is blank and passed over, and "7*" before CR LF is a
+      // repeat factor with nothing after it, an answer without a value (a
+      // CR kept would end the run, as no answer may begin with one).
+      {"BlankCrLfLineAtTheQuestion",
+       SeasonCatalogue(),
+       {},
+       "\r\n7\r\n\r\n",
+       {done, 0, SeasonDateListAt7()}},
+      {"RepeatFactorBeforeCrLfGivesNoValue",
+       SeasonCatalogue(),
+       {},
+       "7*\r\n7\r\n\r\n",
+       {asked + retry + kSuccess, 0, SeasonDateListAt7()}},
       {"EnterAsALastLineWithoutLineFeed",
        SeasonCatalogue(),
        {},
