@@ -192,18 +192,16 @@ void CheckInput(const std::string& input) {
   const Dialogue expected = FollowDialogue(lines);
 
   test_support::MemoryConsole console(input);
-  std::int32_t threshold = 0;
   bool fatal = false;
-  std::int32_t yielded = 0;
+  std::int32_t threshold = 0;
   try {
-    yielded = AskGapThreshold(console, threshold);
+    threshold = AskGapThreshold(console);
   } catch (const FatalError&) {
     fatal = true;
   }
   FUZZ_CHECK(fatal == expected.fatal);
   if (!fatal) {
-    FUZZ_CHECK(yielded >= 2 && yielded <= 30);
-    FUZZ_CHECK(yielded == threshold);
+    FUZZ_CHECK(threshold >= 2 && threshold <= 30);
     FUZZ_CHECK(threshold == expected.threshold);
   }
   std::string output = test_support::kQuestion;

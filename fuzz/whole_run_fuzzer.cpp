@@ -301,7 +301,7 @@ StageRun RunStages(const RunInput& input) {
   SizeTables(run.counts, tables);
   std::int32_t threshold = 0;
   try {
-    AskGapThreshold(console, threshold);
+    threshold = AskGapThreshold(console);
   } catch (const FatalError&) {
     run.stop = StageRun::kAnswer;
     run.dialogue = console.output;

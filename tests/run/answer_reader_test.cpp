@@ -253,14 +253,12 @@ TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
     if (c.kind == Kind::kFatal && c.input.find_first_not_of(" \t\r\n") == std::string::npos) {
       console.input = std::string(c.input);
     }
-    std::int32_t gap_threshold = 0;
     if (c.kind == Kind::kFatal) {
-      EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
+      EXPECT_THROW(AskGapThreshold(console), FatalError);
       EXPECT_EQ(console.output, asked);
       continue;
     }
-    const std::int32_t accepted = AskGapThreshold(console, gap_threshold);
-    EXPECT_EQ(accepted, gap_threshold);
+    const std::int32_t accepted = AskGapThreshold(console);
     if (c.kind == Kind::kValue && c.value >= 2 && c.value <= 30) {
       EXPECT_EQ(accepted, c.value);
       EXPECT_EQ(console.output, asked);
@@ -297,18 +295,15 @@ TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   // Each answer not accepted brings one retry line; an answer without a value
   // keeps the value before it (0 at first, then 40, then -1).
   test_support::MemoryConsole console("1\n40 5\n,\n/\nT\n3*\n\n \n007.9e0 and more\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
-  EXPECT_EQ(gap_threshold, 7);
+  EXPECT_EQ(AskGapThreshold(console), 7);
   std::string retries;
   for (int i = 0; i < 6; ++i) retries += kRetry;
   EXPECT_EQ(console.output, kQuestion + retries);
 
-  // A value already in range before the answer is kept by a comma.
-  test_support::MemoryConsole kept(",\n");
-  gap_threshold = 12;
-  EXPECT_EQ(AskGapThreshold(kept, gap_threshold), 12);
-  EXPECT_EQ(kept.output, kQuestion);
+  // Before the first value the value is 0, which is asked again.
+  test_support::MemoryConsole first(",\n12\n");
+  EXPECT_EQ(AskGapThreshold(first), 12);
+  EXPECT_EQ(first.output, kQuestion + kRetry);
 }
 
 TEST(AskGapThreshold, AsksAgainWithoutLimit) {
@@ -316,8 +311,7 @@ TEST(AskGapThreshold, AsksAgainWithoutLimit) {
   for (int i = 0; i < 10000; ++i) input += i % 2 == 0 ? "31\n" : ",\n";
   input += "30\n";
   test_support::MemoryConsole console(input);
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 30);
+  EXPECT_EQ(AskGapThreshold(console), 30);
   std::string expected = kQuestion;
   for (int i = 0; i < 10000; ++i) expected += kRetry;
   EXPECT_EQ(console.output, expected);
@@ -325,8 +319,7 @@ TEST(AskGapThreshold, AsksAgainWithoutLimit) {
 
 TEST(AskGapThreshold, EndOfInputAfterRetries) {
   test_support::MemoryConsole console("1\n\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
+  EXPECT_THROW(AskGapThreshold(console), FatalError);
   EXPECT_EQ(console.output, kQuestion + kRetry);
 }
 

@@ -67,8 +67,7 @@ TEST(ConsoleDialogue, SurveyCounts) {
 
 TEST(ConsoleDialogue, QuestionRuleAndRetry) {
   test_support::MemoryConsole console("1\n8\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 8);
+  EXPECT_EQ(AskGapThreshold(console), 8);
   ExpectLines(console.output,
               {{"  Enter the number of days between pictures to create new start-stop dates", 74},
                {"  The number of days must be 1 < days < 31", 42},
@@ -92,8 +91,7 @@ TEST(ConsoleDialogue, SharedLineTextsMatch) {
   // The texts the whole-run tests compare with are these same lines.
   test_support::MemoryConsole console("7\n");
   ShowBanner(console);
-  std::int32_t gap_threshold = 0;
-  AskGapThreshold(console, gap_threshold);
+  AskGapThreshold(console);
   ReportSuccess(console);
   ReportCatalogueMissing(console);
   EXPECT_EQ(console.output, test_support::kBanner + test_support::kQuestion +
@@ -137,8 +135,7 @@ TEST(WaitForEnter, EndOfInputIsFatal) {
 TEST(WaitForEnter, NothingLeftFromTheAnswerEndsTheWait) {
   // The rest of the answer's line is discarded; the wait needs a new line.
   test_support::MemoryConsole console("7 and 8\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
+  EXPECT_EQ(AskGapThreshold(console), 7);
   EXPECT_THROW(WaitForEnter(console), FatalError);
 }
 
