@@ -11,6 +11,7 @@
 namespace quill {
 
 void ShowBanner(Console& console) {
+  // The four trailing blanks are kept byte for byte; they must not be "fixed".
   console.WriteLine("Program Quillanderby, Version 1.5, March 6, 2017    ");
   console.WriteLine(ComposeItemLine({}));
 }
@@ -39,11 +40,13 @@ std::int32_t AskGapThreshold(Console& console) {
 }
 
 void ReportSuccess(Console& console) {
+  // "termniate" is kept byte for byte; it must not be "fixed".
   console.WriteLine(
       ComposeItemLine({"SUCCESS: DateList.txt created ... press Enter to termniate"}));
 }
 
 void ReportCatalogueMissing(Console& console) {
+  // "TEMINATING" and "termniate" are kept byte for byte; they must not be "fixed".
   console.WriteLine(
       ComposeItemLine({" AllPictures.txt was not found in this folder ... TEMINATING"}));
   console.WriteLine(ComposeItemLine({" FAILED ... press Enter to termniate"}));
