@@ -19,16 +19,19 @@
 
 #include "base/fatal_error.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
 #include "run/answer_reader.h"
 #include "run/console_dialogue.h"
 #include "support/memory_console.h"
 #include "support/program_text.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
 
+using test_support::SplitCatalogueLines;
+
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 

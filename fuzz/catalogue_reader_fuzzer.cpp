@@ -22,10 +22,14 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/catalogue_record.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
+
+using test_support::ReadReferenceRecord;
+using test_support::ReferenceRecord;
+using test_support::SplitCatalogueLines;
 
 // Longer than the reader's block, so that a line can outgrow its buffer.
 constexpr std::size_t kStretch = CatalogueLines::kBlockSize + 4099;

@@ -32,15 +32,19 @@
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
 #include "run/console_dialogue.h"
 #include "run/main_run.h"
 #include "support/memory_console.h"
 #include "support/memory_folder.h"
 #include "support/program_text.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
+
+using test_support::ReadReferenceRecord;
+using test_support::ReferenceRecord;
+using test_support::SplitCatalogueLines;
 
 constexpr std::string_view kMark = "\n@@\n";
 constexpr const char* kCatalogue = "AllPictures.txt";

@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "support/memory_catalogue_source.h"
+#include "support/reference_catalogue.h"
 
 namespace quill {
 namespace {
 
 using test_support::MemoryCatalogueSource;
-
-// The lines of a file by the catalogue's rule, the slow and obvious way.
-std::vector<std::string> SplitLines(std::string_view content) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < content.size()) {
-    std::size_t feed = content.find('\n', begin);
-    if (feed == std::string_view::npos) {
-      lines.emplace_back(content.substr(begin));
-      break;
-    }
-    std::size_t end = feed;
-    if (end > begin && content[end - 1] == '\r') --end;
-    lines.emplace_back(content.substr(begin, end - begin));
-    begin = feed + 1;
-  }
-  return lines;
-}
 
 std::vector<std::string> TakeAll(CatalogueLines& lines) {
   std::vector<std::string> taken;
@@ -143,7 +126,8 @@ TEST(CatalogueLines, ManyLinesAcrossBlocks) {
     content += std::uniform_int_distribution<int>(0, 1)(random) != 0 ? "\r\n" : "\n";
   }
   content += "last line without its end";
-  const std::vector<std::string> expected = SplitLines(content);
+  const std::vector<std::string_view> plain = test_support::SplitCatalogueLines(content);
+  const std::vector<std::string> expected(plain.begin(), plain.end());
   for (const std::size_t chunk : {std::size_t{0}, std::size_t{4096}, std::size_t{65537}}) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
     EXPECT_TRUE(TakeAll(content, chunk) == expected);
