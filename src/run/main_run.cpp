@@ -50,7 +50,7 @@ int MAIN(Console& console, Folder& folder, void (*diagnostics)(const char* messa
   } catch (const FatalError& failure) {
     diagnostics(failure.what());
   } catch (const std::bad_alloc&) {
-    diagnostics("not enough memory for this run");
+    diagnostics(kOutOfMemoryDiagnostic);
   }
   return kExitFatal;
 }
