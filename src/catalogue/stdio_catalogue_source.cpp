@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/system_error.h"
 
@@ -47,8 +48,9 @@ class StdioCatalogueSource : public CatalogueSource {
 
 }  // namespace
 
-std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& path,
+                                                   const std::string& name) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return nullptr;
   if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
     std::fclose(file);

@@ -7,10 +7,11 @@
 
 namespace quill {
 
-// Opens a file of the working folder for reading, unbuffered (the reader
-// brings its own large buffer). Null when the file is missing, unreadable or
-// not a regular file's content (a folder opens on some systems but cannot be
-// read).
-std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& name);
+// Opens the file at `path` for reading, unbuffered (the reader brings its own
+// large buffer); `name` names it in diagnostics. Null when the file is
+// missing, unreadable or not a regular file's content (a folder opens on some
+// systems but cannot be read).
+std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& path,
+                                                   const std::string& name);
 
 }  // namespace quill

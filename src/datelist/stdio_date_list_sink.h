@@ -7,8 +7,9 @@
 
 namespace quill {
 
-// Creates (or empties) a file of the working folder for writing, unbuffered
-// (the writer brings its own large buffer); throws FatalError when it cannot.
-std::unique_ptr<DateListSink> CreateDateListFile(const std::string& name);
+// Creates (or empties) the file at `path` for writing, unbuffered (the writer
+// brings its own large buffer); `name` names it in diagnostics. Throws
+// FatalError when it cannot.
+std::unique_ptr<DateListSink> CreateDateListFile(const std::string& path, const std::string& name);
 
 }  // namespace quill

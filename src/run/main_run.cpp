@@ -1,25 +1,33 @@
 #include "run/main_run.h"
 
+#include <cstdint>
 #include <new>
 
 #include "base/fatal_error.h"
-#include "base/folder.h"
-#include "catalogue/catalogue_reader.h"
-#include "catalogue/filing.h"
 #include "catalogue/survey.h"
-#include "datelist/date_list_writer.h"
-#include "dates/cut_periods.h"
-#include "dates/measure_gaps.h"
-#include "dates/order_pictures.h"
 #include "run/console.h"
 #include "run/console_dialogue.h"
-#include "run/run_context.h"
+#include "run/run_stages.h"
 
 namespace quill {
 namespace {
 
-// The catalogue could not be opened: say so, wait, end with status 0.
-int TakeShortWay(Console& console) {
+// The dialogue between the two passes: the counts shown, the question asked.
+class AskedGapThreshold : public GapThresholdSource {
+ public:
+  explicit AskedGapThreshold(Console& console) : console_(console) {}
+  void NoteSurveyCounts(const SurveyCounts& counts) override {
+    ShowSurveyCounts(console_, counts.location_runs, counts.pictures, counts.longest_run);
+  }
+  std::int32_t ChooseGapThreshold() override { return AskGapThreshold(console_); }
+
+ private:
+  Console& console_;
+};
+
+// The short way: the catalogue could not be opened. Says so, waits for
+// Enter and ends with status 0.
+int EndRunWithoutCatalogue(Console& console) {
   ReportCatalogueMissing(console);
   WaitForEnter(console);
   return kExitSuccess;
@@ -27,32 +35,8 @@ int TakeShortWay(Console& console) {
 
 int RunStages(Console& console, Folder& folder) {
   ShowBanner(console);
-  RunContext context;
-  context.catalogue = OpenCatalogue(folder);
-  if (!context.catalogue) return TakeShortWay(console);
-
-  SurveyCatalogue(*context.catalogue, context.record, context.survey);
-  context.catalogue->RewindCatalogue();
-  const SurveyCounts& counts = context.survey.counts;
-  ShowSurveyCounts(console, counts.location_runs, counts.pictures, counts.longest_run);
-  SizeTables(counts, context.tables);
-  AskGapThreshold(console, context.gap_threshold);
-  FilePictures(*context.catalogue, context.record, counts.base_year, context.tables);
-  context.catalogue->CloseCatalogue();
-  context.catalogue.reset();
-
-  context.date_list = CreateDateList(folder);
-  OrderPictures(context.tables.pictures);
-  MeasureGaps(context.tables.pictures);
-  for (std::size_t location = 0; location < context.tables.locations.size(); ++location) {
-    context.date_list->WriteLocationHeader(context.tables.locations[location].name);
-    CutPeriods(context.tables.pictures.RowsOf(location), context.gap_threshold,
-               context.period_list);
-    context.date_list->WritePeriodBlock(context.period_list);
-  }
-  context.date_list->CloseDateList();
-  context.date_list.reset();
-
+  AskedGapThreshold asked(console);
+  if (!RunCatalogueToDateList(folder, asked)) return EndRunWithoutCatalogue(console);
   ReportSuccess(console);
   WaitForEnter(console);
   return kExitSuccess;
@@ -66,7 +50,7 @@ int MAIN(Console& console, Folder& folder, void (*diagnostics)(const char* messa
   } catch (const FatalError& failure) {
     diagnostics(failure.what());
   } catch (const std::bad_alloc&) {
-    diagnostics("not enough memory for the tables of this catalogue");
+    diagnostics(kOutOfMemoryDiagnostic);
   }
   return kExitFatal;
 }

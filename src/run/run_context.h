@@ -12,8 +12,8 @@
 
 namespace quill {
 
-// Every value that lives for the whole run. MAIN owns it; each stage works on
-// it in place.
+// Every value that lives for the whole run. RunCatalogueToDateList owns it;
+// each stage works on it in place.
 struct RunContext {
   SurveyState survey;
   CatalogueRecord record;

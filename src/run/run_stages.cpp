@@ -1,0 +1,101 @@
+#include "run/run_stages.h"
+
+#include <new>
+#include <string>
+
+#include "base/fatal_error.h"
+#include "base/folder.h"
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/filing.h"
+#include "catalogue/survey.h"
+#include "datelist/date_list_writer.h"
+#include "dates/cut_periods.h"
+#include "dates/measure_gaps.h"
+#include "dates/order_pictures.h"
+#include "run/gap_threshold.h"
+#include "run/run_context.h"
+
+namespace quill {
+namespace {
+
+// Runs `stage`; running out of memory there ends the run with a FatalError
+// that names what the memory was wanted for.
+template <typename Stage>
+void RunNeedingMemoryFor(const char* what, Stage&& stage) {
+  try {
+    stage();
+  } catch (const std::bad_alloc&) {
+    throw FatalError(std::string("not enough memory for ") + what);
+  }
+}
+
+std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source) {
+  RunContext context;
+  context.catalogue = OpenCatalogue(folder);
+  if (!context.catalogue) return std::nullopt;
+
+  SurveyCatalogue(*context.catalogue, context.record, context.survey);
+  context.catalogue->RewindCatalogue();
+  const SurveyCounts& counts = context.survey.counts;
+  source.NoteSurveyCounts(counts);
+  constexpr const char* kTables = "the tables of this catalogue";
+  RunNeedingMemoryFor(kTables, [&] { SizeTables(counts, context.tables); });
+  context.gap_threshold = source.ChooseGapThreshold();
+  RunNeedingMemoryFor(kTables, [&] {
+    FilePictures(*context.catalogue, context.record, counts.base_year, context.tables);
+  });
+  context.catalogue->CloseCatalogue();
+  context.catalogue.reset();
+
+  context.date_list = CreateDateList(folder);
+  RunNeedingMemoryFor("the working space of ordering the pictures",
+                      [&] { OrderPictures(context.tables.pictures); });
+  MeasureGaps(context.tables.pictures);
+  RunSummary summary;
+  summary.locations = context.tables.locations.size();
+  for (std::size_t location = 0; location < summary.locations; ++location) {
+    context.date_list->WriteLocationHeader(context.tables.locations[location].name);
+    const auto rows = context.tables.pictures.RowsOf(location);
+    CutPeriods(rows, context.gap_threshold, context.period_list);
+    context.date_list->WritePeriodBlock(context.period_list);
+    summary.pictures += rows.size();
+    summary.periods += context.period_list.periods.size();
+  }
+  context.date_list->CloseDateList();
+  context.date_list.reset();
+  return summary;
+}
+
+// A threshold known before the run.
+class GivenGapThreshold : public GapThresholdSource {
+ public:
+  explicit GivenGapThreshold(std::int32_t days) : days_(days) {}
+  void NoteSurveyCounts(const SurveyCounts& /*counts*/) override {}
+  std::int32_t ChooseGapThreshold() override { return days_; }
+
+ private:
+  std::int32_t days_;
+};
+
+}  // namespace
+
+std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSource& source) {
+  try {
+    return RunStagesOf(folder, source);
+  } catch (const std::bad_alloc&) {
+    throw FatalError(kOutOfMemoryDiagnostic);
+  }
+}
+
+RunSummary RunWithGapThreshold(Folder& folder, std::int32_t gap_threshold) {
+  if (!IsGapThresholdAccepted(gap_threshold)) {
+    throw FatalError("the number of days between pictures must be 1 < days < 31, not " +
+                     std::to_string(gap_threshold));
+  }
+  GivenGapThreshold given(gap_threshold);
+  const std::optional<RunSummary> summary = RunCatalogueToDateList(folder, given);
+  if (!summary) throw FatalError("AllPictures.txt was not found in this folder or cannot be read");
+  return *summary;
+}
+
+}  // namespace quill
