@@ -23,6 +23,7 @@
 #include "dates/cut_periods.h"
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
+#include "support/memory_catalogue_source.h"
 
 namespace quill {
 namespace {
@@ -119,24 +120,6 @@ std::vector<CatalogueRecord> MakeRecords(const std::vector<Picture>& pictures) {
   return records;
 }
 
-// A catalogue held in memory, read the way the file is: copied out in blocks.
-class MemorySource : public CatalogueSource {
- public:
-  explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    const std::size_t count = std::min(capacity, bytes_.size() - at_);
-    std::memcpy(destination, bytes_.data() + at_, count);
-    at_ += count;
-    return count;
-  }
-  void Rewind() override { at_ = 0; }
-  void Close() override {}
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
-
 class NullSink : public DateListSink {
  public:
   void Write(const char* bytes, std::size_t size) override {
@@ -176,7 +159,7 @@ void BM_SurveyPass(benchmark::State& state) {
   const auto order = static_cast<Order>(state.range(0));
   const std::string catalogue = MakeCatalogue(MakePictures(kPictures, 500, order));
   for (auto _ : state) {
-    CatalogueReader reader(std::make_unique<MemorySource>(catalogue));
+    CatalogueReader reader(std::make_unique<test_support::MemoryCatalogueSource>(catalogue));
     CatalogueRecord record;
     SurveyState survey;
     SurveyCatalogue(reader, record, survey);
@@ -195,7 +178,7 @@ void BM_FilingPass(benchmark::State& state) {
   SurveyCounts counts;
   counts.pictures = static_cast<std::int32_t>(kPictures);
   for (auto _ : state) {
-    CatalogueReader reader(std::make_unique<MemorySource>(catalogue));
+    CatalogueReader reader(std::make_unique<test_support::MemoryCatalogueSource>(catalogue));
     CatalogueRecord record;
     Tables tables;
     SizeTables(counts, tables);

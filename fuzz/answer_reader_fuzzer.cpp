@@ -19,20 +19,18 @@
 
 #include "base/fatal_error.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
 #include "run/answer_reader.h"
 #include "run/console_dialogue.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
 
+using test_support::SplitCatalogueLines;
+
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
-constexpr std::string_view kQuestion =
-    "  Enter the number of days between pictures to create new start-stop dates\r\n"
-    "  The number of days must be 1 < days < 31\r\n";
-constexpr std::string_view kRetry =
-    " The number of days between pictures must be 1 < days < 31 ... Try again\r\n";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -196,23 +194,21 @@ void CheckInput(const std::string& input) {
   const std::vector<std::string_view> lines = SplitCatalogueLines(input);
   const Dialogue expected = FollowDialogue(lines);
 
-  testing::MemoryConsole console(input);
-  std::int32_t threshold = 0;
+  test_support::MemoryConsole console(input);
   bool fatal = false;
-  std::int32_t yielded = 0;
+  std::int32_t threshold = 0;
   try {
-    yielded = AskGapThreshold(console, threshold);
+    threshold = AskGapThreshold(console);
   } catch (const FatalError&) {
     fatal = true;
   }
   FUZZ_CHECK(fatal == expected.fatal);
   if (!fatal) {
-    FUZZ_CHECK(yielded >= 2 && yielded <= 30);
-    FUZZ_CHECK(yielded == threshold);
+    FUZZ_CHECK(threshold >= 2 && threshold <= 30);
     FUZZ_CHECK(threshold == expected.threshold);
   }
-  std::string output(kQuestion);
-  for (int i = 0; i < expected.retries; ++i) output += kRetry;
+  std::string output = test_support::kQuestion;
+  for (int i = 0; i < expected.retries; ++i) output += test_support::kRetry;
   FUZZ_CHECK(console.output == output);
   if (fatal) return;
 

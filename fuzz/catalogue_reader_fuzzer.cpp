@@ -1,7 +1,8 @@
 // Any bytes as "AllPictures.txt": the survey pass, the rewind and the filing
-// pass through CatalogueReader, record by record, against a plain reading of
-// the same bytes. A fatal end is only ever FatalError, on the line and field
-// where the plain reading finds a byte that no number field may hold.
+// pass through the loops of CatalogueReader that the program runs, every
+// record against a plain reading of the same bytes. A fatal end is only ever
+// FatalError, on the line and field where the plain reading finds a byte
+// that no number field may hold.
 
 #include <algorithm>
 #include <cstdint>
@@ -21,10 +22,14 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/catalogue_record.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
+
+using test_support::ReadReferenceRecord;
+using test_support::ReferenceRecord;
+using test_support::SplitCatalogueLines;
 
 // Longer than the reader's block, so that a line can outgrow its buffer.
 constexpr std::size_t kStretch = CatalogueLines::kBlockSize + 4099;
@@ -68,49 +73,50 @@ bool SameText(const LocationName& field, const std::string& text) {
 
 enum class Pass { kSurvey, kFiling };
 
-// Reads to the end of the catalogue or to the first fatal end, checking each
-// record against the plain reading of its line.
+// One pass through the loop the program runs (ReadEverySurveyRecord or
+// ReadEveryCatalogueRecord) to the end of the catalogue or to the first
+// fatal end, checking each record against the plain reading of its line.
 void CheckPass(CatalogueReader& reader, const std::vector<std::string_view>& lines, Pass pass) {
   CatalogueRecord record;
   record.name.bytes.fill('?');
   record.year = record.month = record.day = -12345;
   std::size_t taken = 0;
-  for (;;) {
-    bool got = false;
-    try {
-      got = pass == Pass::kSurvey ? reader.ReadSurveyRecord(record)
-                                  : reader.ReadCatalogueRecord(record);
-    } catch (const FatalError& failure) {
-      FUZZ_CHECK(taken < lines.size());
-      const ReferenceRecord expected = ReadReferenceRecord(lines[taken]);
-      FUZZ_CHECK(pass == Pass::kSurvey ? !expected.year_read : !expected.AllRead());
-      const std::string message = failure.what();
-      FUZZ_CHECK(message.find("AllPictures.txt") != std::string::npos);
-      FUZZ_CHECK(message.find("line " + std::to_string(taken + 1) + ":") != std::string::npos);
-      FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken + 1));
-      return;
-    }
-    if (!got) {
-      FUZZ_CHECK(taken == lines.size());
-      FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
-      // The end stays the end.
-      FUZZ_CHECK(!reader.ReadSurveyRecord(record));
-      return;
-    }
+  const auto check = [&](const CatalogueRecord& read) {
+    FUZZ_CHECK(&read == &record);
     FUZZ_CHECK(taken < lines.size());
     const ReferenceRecord expected = ReadReferenceRecord(lines[taken]);
     FUZZ_CHECK(expected.year_read);
-    FUZZ_CHECK(SameText(record.name, expected.name));
-    FUZZ_CHECK(SameText(record.picture, expected.picture));
-    FUZZ_CHECK(record.year == expected.year);
+    FUZZ_CHECK(SameText(read.name, expected.name));
+    FUZZ_CHECK(SameText(read.picture, expected.picture));
+    FUZZ_CHECK(read.year == expected.year);
     if (pass == Pass::kFiling) {
       FUZZ_CHECK(expected.AllRead());
-      FUZZ_CHECK(record.month == expected.month);
-      FUZZ_CHECK(record.day == expected.day);
+      FUZZ_CHECK(read.month == expected.month);
+      FUZZ_CHECK(read.day == expected.day);
     }
     ++taken;
-    FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
+  };
+  try {
+    if (pass == Pass::kSurvey) {
+      reader.ReadEverySurveyRecord(record, check);
+    } else {
+      reader.ReadEveryCatalogueRecord(record, check);
+    }
+  } catch (const FatalError& failure) {
+    FUZZ_CHECK(taken < lines.size());
+    const ReferenceRecord expected = ReadReferenceRecord(lines[taken]);
+    FUZZ_CHECK(pass == Pass::kSurvey ? !expected.year_read : !expected.AllRead());
+    const std::string message = failure.what();
+    FUZZ_CHECK(message.find("AllPictures.txt") != std::string::npos);
+    FUZZ_CHECK(message.find("line " + std::to_string(taken + 1) + ":") != std::string::npos);
+    FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken + 1));
+    return;
   }
+  FUZZ_CHECK(taken == lines.size());
+  FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
+  // The end stays the end.
+  reader.ReadEverySurveyRecord(record, [](const CatalogueRecord&) { FUZZ_CHECK(false); });
+  FUZZ_CHECK(reader.LinesTaken() == static_cast<std::int64_t>(taken));
 }
 
 void CheckCatalogue(const std::string& catalogue, std::uint64_t seed) {

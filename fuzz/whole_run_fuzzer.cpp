@@ -32,21 +32,24 @@
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
 #include "fuzz_check.h"
-#include "reference_catalogue.h"
 #include "run/console_dialogue.h"
 #include "run/main_run.h"
 #include "support/memory_console.h"
 #include "support/memory_folder.h"
+#include "support/program_text.h"
+#include "support/reference_catalogue.h"
 
 namespace quill::fuzz {
 namespace {
+
+using test_support::ReadReferenceRecord;
+using test_support::ReferenceRecord;
+using test_support::SplitCatalogueLines;
 
 constexpr std::string_view kMark = "\n@@\n";
 constexpr const char* kCatalogue = "AllPictures.txt";
 constexpr const char* kDateList = "DateList.txt";
 constexpr std::string_view kEarlierDateList = "an earlier date list\r\n";
-constexpr std::string_view kSuccessLine =
-    " SUCCESS: DateList.txt created ... press Enter to termniate\r\n";
 // Locations up to this many pictures are also ordered by the exchange sort.
 constexpr std::size_t kLiteralSortLimit = 300;
 
@@ -70,7 +73,7 @@ RunInput SplitInput(std::string_view bytes) {
 
 // Replaces the catalogue in `folder` at the console's first read, as a user
 // editing the file while the question is shown.
-void ArrangeReplacement(testing::MemoryConsole& console, testing::MemoryFolder& folder,
+void ArrangeReplacement(test_support::MemoryConsole& console, test_support::MemoryFolder& folder,
                         const RunInput& input) {
   if (!input.replacement) return;
   console.before_read = [&folder, &input, done = false](const std::string&) mutable {
@@ -281,9 +284,9 @@ void CheckPeriods(std::span<const PictureRow> rows, std::int32_t threshold,
 
 StageRun RunStages(const RunInput& input) {
   StageRun run;
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files[kCatalogue] = input.catalogue;
-  testing::MemoryConsole console(input.answers);
+  test_support::MemoryConsole console(input.answers);
   ArrangeReplacement(console, folder, input);
   std::unique_ptr<CatalogueReader> catalogue = OpenCatalogue(folder);
   FUZZ_CHECK(catalogue != nullptr);
@@ -302,7 +305,7 @@ StageRun RunStages(const RunInput& input) {
   SizeTables(run.counts, tables);
   std::int32_t threshold = 0;
   try {
-    AskGapThreshold(console, threshold);
+    threshold = AskGapThreshold(console);
   } catch (const FatalError&) {
     run.stop = StageRun::kAnswer;
     run.dialogue = console.output;
@@ -341,23 +344,15 @@ StageRun RunStages(const RunInput& input) {
   return run;
 }
 
-// An integer field as the date list writes it: right-aligned, asterisks when
-// too wide.
-std::string Field(std::int32_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() > width) return std::string(width, '*');
-  return std::string(width - digits.size(), ' ') + digits;
-}
-
 std::string ExpectedDateList(const StageRun& run) {
+  using test_support::Period;
   std::string list;
   for (std::size_t l = 0; l < run.names.size(); ++l) {
-    list += NameText(run.names[l]) + " 000000 0000000 0000\r\n";
-    list += Field(static_cast<std::int32_t>(run.periods[l].size()), 3) + "\r\n";
+    list += test_support::Header(NameText(run.names[l]));
+    list += test_support::PeriodCount(static_cast<std::int64_t>(run.periods[l].size()));
     for (const OperatingPeriod& p : run.periods[l]) {
-      list += Field(p.start_year, 4) + ' ' + Field(p.start_month, 2) + ' ' + Field(p.start_day, 2) +
-              ' ' + Field(p.stop_year, 4) + ' ' + Field(p.stop_month, 2) + ' ' +
-              Field(p.stop_day, 2) + "\r\n";
+      list +=
+          Period(p.start_year, p.start_month, p.start_day, p.stop_year, p.stop_month, p.stop_day);
     }
   }
   return list;
@@ -412,12 +407,6 @@ void CheckDateListLayout(std::string_view list, const StageRun& run) {
   FUZZ_CHECK(at == list.size());
 }
 
-std::string CountLine(std::string_view text, std::int32_t value) {
-  char field[16];
-  std::snprintf(field, sizeof field, "%12d", static_cast<int>(value));
-  return std::string(text) + ' ' + field;
-}
-
 std::string* diagnostic_sink = nullptr;
 void CollectDiagnostic(const char* message) { *diagnostic_sink += message; }
 
@@ -428,13 +417,13 @@ void CheckInput(std::string_view bytes) {
   const std::string expected_list = run.stop == StageRun::kNone ? ExpectedDateList(run) : "";
   if (run.stop == StageRun::kNone) CheckDateListLayout(expected_list, run);
 
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files[kCatalogue] = input.catalogue;
   folder.files[kDateList] = kEarlierDateList;
   // One input in eight runs on a disk that fills up somewhere.
   if (hash % 8 == 0) folder.write_capacity = (hash >> 8) % (expected_list.size() + 100);
   const bool disk_fills = folder.write_capacity && *folder.write_capacity < expected_list.size();
-  testing::MemoryConsole console(input.answers);
+  test_support::MemoryConsole console(input.answers);
   ArrangeReplacement(console, folder, input);
   std::string diagnostic;
   diagnostic_sink = &diagnostic;
@@ -449,17 +438,14 @@ void CheckInput(std::string_view bytes) {
       run.stop == StageRun::kSurvey ? input.catalogue : input.replacement.value_or(input.catalogue);
   FUZZ_CHECK(folder.files[kCatalogue] == catalogue);
 
-  std::string output = "Program Quillanderby, Version 1.5, March 6, 2017    \r\n\r\n";
+  std::string output = test_support::kBanner;
   if (run.stop != StageRun::kSurvey) {
-    output += CountLine(" There are ", run.counts.location_runs) + "  locations\r\n";
-    output += CountLine(" Number of pictures = ", run.counts.pictures) + "\r\n";
     output +=
-        CountLine(" The maximum number of pictures at a location is ", run.counts.longest_run) +
-        "\r\n\r\n";
+        test_support::Counts(run.counts.location_runs, run.counts.pictures, run.counts.longest_run);
     output += run.dialogue;
   }
   const bool listed = run.stop == StageRun::kNone && !disk_fills;
-  if (listed) output += kSuccessLine;
+  if (listed) output += test_support::kSuccess;
   FUZZ_CHECK(console.output == output);
 
   if (run.stop != StageRun::kNone) {

@@ -41,11 +41,8 @@ bool CatalogueLines::TakeLineAcrossBlocks(std::string_view& line) {
     const char* start = buffer_.data() + searched;
     const auto* feed = static_cast<const char*>(std::memchr(start, '\n', end_ - searched));
     if (feed != nullptr) {
-      const auto feed_at = static_cast<std::size_t>(feed - buffer_.data());
-      std::size_t line_end = feed_at;
-      if (line_end > begin_ && buffer_[line_end - 1] == '\r') --line_end;
-      line = std::string_view(buffer_.data() + begin_, line_end - begin_);
-      begin_ = feed_at + 1;
+      line = LineEndingAt(buffer_.data() + begin_, feed);
+      begin_ = static_cast<std::size_t>(feed + 1 - buffer_.data());
       return true;
     }
     const std::size_t searched_bytes = end_ - begin_;

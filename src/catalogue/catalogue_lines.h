@@ -19,25 +19,13 @@ class CatalogueLines {
 
   explicit CatalogueLines(CatalogueSource& source);
 
-  // The next line without its line end (LF, or CR LF), or false at the end of
-  // the file. The view stays valid until the next call. Inline, since it runs
-  // once per line: a line that ends inside the buffer is found right here.
-  bool TakeLine(std::string_view& line) {
-    const char* base = buffer_.data();
-    const auto* feed = static_cast<const char*>(std::memchr(base + begin_, '\n', end_ - begin_));
-    if (feed == nullptr) return TakeLineAcrossBlocks(line);
-    const auto feed_at = static_cast<std::size_t>(feed - base);
-    std::size_t line_end = feed_at;
-    if (line_end > begin_ && base[line_end - 1] == '\r') --line_end;
-    line = std::string_view(base + begin_, line_end - begin_);
-    begin_ = feed_at + 1;
-    return true;
-  }
   // Hands every line from here to the end of the file to `take`, in order,
-  // as TakeLine would hand them out one at a time. The lines that end inside
-  // the buffer are found with the cursor held in locals: the work done per
-  // line copies bytes, and a byte copy may alias any member, which would
-  // make the cursor be reloaded from memory for every line.
+  // each without its line end (LF, or CR LF) as a view that stays valid
+  // until `take` returns. When `take` throws, the place stays after the line
+  // it threw on. Inline, since it runs once per line: the lines that end
+  // inside the buffer are found with the cursor held in locals (the work
+  // done per line copies bytes, and a byte copy may alias any member, which
+  // would make the cursor be reloaded from memory for every line).
   template <typename Take>
   void TakeEveryLine(Take&& take) {
     std::string_view line;
@@ -52,10 +40,8 @@ class CatalogueLines {
         while (const auto* feed = static_cast<const char*>(
                    std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) {
           const char* const start = at;
-          const char* line_end = feed;
-          if (line_end > start && line_end[-1] == '\r') --line_end;
           at = feed + 1;
-          take(std::string_view(start, static_cast<std::size_t>(line_end - start)));
+          take(LineEndingAt(start, feed));
         }
       }
       if (!TakeLineAcrossBlocks(line)) return;
@@ -73,7 +59,15 @@ class CatalogueLines {
     ~PlaceKeeper() { begin = static_cast<std::size_t>(at - base); }
   };
 
-  // TakeLine when the rest of the buffer holds no line feed: reads on.
+  // The line that starts at `start` and ends at the line feed at `feed`,
+  // without the feed and without a carriage return right before it.
+  static std::string_view LineEndingAt(const char* start, const char* feed) {
+    const char* end = feed;
+    if (end > start && end[-1] == '\r') --end;
+    return {start, static_cast<std::size_t>(end - start)};
+  }
+  // The next line when the rest of the buffer holds no line feed: reads on.
+  // False at the end of the file.
   bool TakeLineAcrossBlocks(std::string_view& line);
   bool FillBuffer();
 

@@ -21,15 +21,12 @@ class CatalogueReader {
  public:
   explicit CatalogueReader(std::unique_ptr<CatalogueSource> source);
 
-  // Name, picture field and year of the next line; false at EndOfCatalogue.
-  // Both reads are inline: each pass calls one of them once per line.
-  bool ReadSurveyRecord(CatalogueRecord& record) { return ReadRecord<ReadSurveyFields>(record); }
-  // Every field of the next line; false at EndOfCatalogue.
-  bool ReadCatalogueRecord(CatalogueRecord& record) { return ReadRecord<ReadAllFields>(record); }
   // Reads every record from here to the end of the catalogue into `record`,
-  // handing it to `visit` after each read: the records that ReadSurveyRecord
-  // (ReadCatalogueRecord) would give until EndOfCatalogue, in one loop that
-  // keeps the reader's place in locals.
+  // handing it to `visit` after each read, in one loop that keeps the
+  // reader's place in locals: the survey's read (name, picture field and
+  // year) or the filing's (every field). A line whose number field cannot be
+  // read ends the pass with FatalError naming the line; the place is then
+  // after that line. Inline: each pass runs once per line.
   template <typename Visit>
   void ReadEverySurveyRecord(CatalogueRecord& record, Visit&& visit) {
     ReadEveryRecord<ReadSurveyFields>(record, visit);
@@ -52,15 +49,6 @@ class CatalogueReader {
     ~CountKeeper() { count = taken; }
   };
 
-  // One read with the survey's or the filing's field reader.
-  template <void (*ReadFields)(std::string_view, std::int64_t, CatalogueRecord&)>
-  bool ReadRecord(CatalogueRecord& record) {
-    std::string_view line;
-    if (!lines_.TakeLine(line)) return false;
-    ++lines_taken_;
-    ReadFields(line, lines_taken_, record);
-    return true;
-  }
   template <void (*ReadFields)(std::string_view, std::int64_t, CatalogueRecord&), typename Visit>
   void ReadEveryRecord(CatalogueRecord& record, Visit& visit) {
     const CountKeeper keeper{lines_taken_, lines_taken_};

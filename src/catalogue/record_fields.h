@@ -33,7 +33,8 @@ void ReadSurveyFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
 void ReadAllFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
                             CatalogueRecord& record);
 
-namespace record_fields_internal {
+// The common line read in place: long enough, every number column a digit.
+namespace common_line {
 
 inline constexpr int kPictureColumn = kNameWidth + 1;
 inline constexpr int kYearColumn = kPictureColumn + kNameWidth + 1;
@@ -79,18 +80,17 @@ inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
   std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
 }
 
-}  // namespace record_fields_internal
+}  // namespace common_line
 
 // Fills name, picture field and year from columns 1 to 56 (the survey read).
 // `line_number` only names the line in the diagnostic; throws FatalError on a
 // bad year. Inline: it runs once per line.
 inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
                              CatalogueRecord& record) {
-  namespace in = record_fields_internal;
   if (line.size() >= static_cast<std::size_t>(kSurveyColumns)) {
-    const std::int32_t year = in::FourDigits(line.data() + in::kYearColumn);
+    const std::int32_t year = common_line::FourDigits(line.data() + common_line::kYearColumn);
     if (year >= 0) {
-      in::CopyTextFields(line.data(), record);
+      common_line::CopyTextFields(line.data(), record);
       record.year = year;
       return;
     }
@@ -102,14 +102,13 @@ inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
 // bad year, month or day.
 inline void ReadAllFields(std::string_view line, std::int64_t line_number,
                           CatalogueRecord& record) {
-  namespace in = record_fields_internal;
   if (line.size() >= static_cast<std::size_t>(kExaminedColumns)) {
     const char* bytes = line.data();
-    const std::int32_t year = in::FourDigits(bytes + in::kYearColumn);
-    const std::int32_t month = in::TwoDigits(bytes + in::kMonthColumn);
-    const std::int32_t day = in::TwoDigits(bytes + in::kDayColumn);
+    const std::int32_t year = common_line::FourDigits(bytes + common_line::kYearColumn);
+    const std::int32_t month = common_line::TwoDigits(bytes + common_line::kMonthColumn);
+    const std::int32_t day = common_line::TwoDigits(bytes + common_line::kDayColumn);
     if ((year | month | day) >= 0) {
-      in::CopyTextFields(bytes, record);
+      common_line::CopyTextFields(bytes, record);
       record.year = year;
       record.month = month;
       record.day = day;

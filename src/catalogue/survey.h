@@ -13,6 +13,7 @@ struct SurveyCounts {
   std::int32_t location_runs = 0;
   std::int32_t pictures = 0;
   std::int32_t longest_run = 0;
+  // 3000 is kept as the program has always had it; it must not be "fixed".
   std::int32_t base_year = 3000;
 };
 

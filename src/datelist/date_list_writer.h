@@ -16,7 +16,9 @@ inline constexpr const char* kDateListFileName = "DateList.txt";
 
 // "DateList.txt", open from CreateDateList to CloseDateList. Lines are
 // composed in a large buffer and handed to the file a block at a time. When a
-// write fails, the partly written file is removed before the failure goes on.
+// write or the closing fails, the partly written file is removed before the
+// failure goes on, and the diagnostic says so; a writer destroyed before the
+// list was closed leaves no file either, since its sink removes it.
 class DateListWriter {
  public:
   explicit DateListWriter(std::unique_ptr<DateListSink> sink);
@@ -28,7 +30,8 @@ class DateListWriter {
   void WriteLocationHeader(const LocationName& name);
   // The period count in three columns, then one line of 21 columns per period.
   void WritePeriodBlock(const PeriodList& list);
-  // Writes what is buffered and closes the file.
+  // Writes what is buffered, puts the file on stable storage and closes it:
+  // the list is on disk before the run reports success.
   void CloseDateList();
 
  private:

@@ -2,33 +2,46 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <utility>
 
+#include "base/stable_storage.h"
 #include "base/system_error.h"
 
 namespace quill {
 namespace {
 
-class StdioDateListSink : public DateListSink {
+class StdioDateListSink final : public DateListSink {
  public:
-  StdioDateListSink(std::FILE* file, std::string path, std::string name)
-      : file_(file), path_(std::move(path)), name_(std::move(name)) {}
+  StdioDateListSink(std::string path, std::string name)
+      : path_(std::move(path)), name_(std::move(name)) {}
   ~StdioDateListSink() override {
-    if (file_ != nullptr) std::fclose(file_);
+    if (owns_file_) Discard();
   }
   StdioDateListSink(const StdioDateListSink&) = delete;
   StdioDateListSink& operator=(const StdioDateListSink&) = delete;
 
+  // Creates the file, or empties it. Before this succeeds the sink owns no
+  // file, and an existing one that cannot be opened is never removed.
+  void Create() {
+    errno = 0;
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (file_ == nullptr) FailWithSystemError(name_ + " cannot be created", errno);
+    owns_file_ = true;
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
+
   void Write(const char* bytes, std::size_t size) override {
     errno = 0;
-    if (std::fwrite(bytes, 1, size, file_) != size) Fail("cannot be written");
+    if (std::fwrite(bytes, 1, size, file_) != size) Fail(errno);
   }
 
   void Close() override {
+    if (const int error = FlushToStableStorage(file_); error != 0) Fail(error);
     std::FILE* file = file_;
     file_ = nullptr;
     errno = 0;
-    if (std::fclose(file) != 0) Fail("cannot be written");
+    if (std::fclose(file) != 0) Fail(errno);
+    owns_file_ = false;
   }
 
   bool Discard() override {
@@ -36,13 +49,15 @@ class StdioDateListSink : public DateListSink {
       std::fclose(file_);
       file_ = nullptr;
     }
+    owns_file_ = false;
     return std::remove(path_.c_str()) == 0;
   }
 
  private:
-  [[noreturn]] void Fail(const char* what) { FailWithSystemError(name_ + " " + what, errno); }
+  [[noreturn]] void Fail(int error) { FailWithSystemError(name_ + " cannot be written", error); }
 
-  std::FILE* file_;
+  std::FILE* file_ = nullptr;
+  bool owns_file_ = false;
   std::string path_;
   std::string name_;
 };
@@ -50,13 +65,11 @@ class StdioDateListSink : public DateListSink {
 }  // namespace
 
 std::unique_ptr<DateListSink> CreateDateListFile(const std::string& path, const std::string& name) {
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    FailWithSystemError(name + " cannot be created", errno);
-  }
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  return std::make_unique<StdioDateListSink>(file, path, name);
+  // The sink is made first, so that nothing is allocated between creating
+  // the file and handing it to its owner.
+  auto sink = std::make_unique<StdioDateListSink>(path, name);
+  sink->Create();
+  return sink;
 }
 
 }  // namespace quill

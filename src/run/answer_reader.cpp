@@ -151,6 +151,7 @@ AnswerStart ClassifyStart(std::string_view text) {
 std::optional<std::int32_t> TakeAnswer(std::string_view text) {
   for (;;) {
     switch (ClassifyStart(text)) {
+      // T is -1 and F is 0, kept byte for byte: they must not be "fixed".
       case AnswerStart::kTrue:
         return -1;
       case AnswerStart::kFalse:

@@ -5,11 +5,13 @@
 #include "base/fatal_error.h"
 #include "run/answer_reader.h"
 #include "run/console.h"
+#include "run/gap_threshold.h"
 #include "run/item_line.h"
 
 namespace quill {
 
 void ShowBanner(Console& console) {
+  // The four trailing blanks are kept byte for byte; they must not be "fixed".
   console.WriteLine("Program Quillanderby, Version 1.5, March 6, 2017    ");
   console.WriteLine(ComposeItemLine({}));
 }
@@ -23,24 +25,28 @@ void ShowSurveyCounts(Console& console, std::int32_t location_runs, std::int32_t
   console.WriteLine(ComposeItemLine({}));
 }
 
-std::int32_t AskGapThreshold(Console& console, std::int32_t& gap_threshold) {
+std::int32_t AskGapThreshold(Console& console) {
   console.WriteLine(ComposeItemLine(
       {" Enter the number of days between pictures to create new start-stop dates"}));
   console.WriteLine(ComposeItemLine({" The number of days must be 1 < days < 31"}));
+  // The last value given: 0 until an answer gives one.
+  std::int32_t gap_threshold = 0;
   for (;;) {
     if (const auto value = ReadAnswer(console)) gap_threshold = *value;
-    if (gap_threshold >= 2 && gap_threshold <= 30) return gap_threshold;
+    if (IsGapThresholdAccepted(gap_threshold)) return gap_threshold;
     console.WriteLine(ComposeItemLine(
         {"The number of days between pictures must be 1 < days < 31 ... Try again"}));
   }
 }
 
 void ReportSuccess(Console& console) {
+  // "termniate" is kept byte for byte; it must not be "fixed".
   console.WriteLine(
       ComposeItemLine({"SUCCESS: DateList.txt created ... press Enter to termniate"}));
 }
 
 void ReportCatalogueMissing(Console& console) {
+  // "TEMINATING" and "termniate" are kept byte for byte; they must not be "fixed".
   console.WriteLine(
       ComposeItemLine({" AllPictures.txt was not found in this folder ... TEMINATING"}));
   console.WriteLine(ComposeItemLine({" FAILED ... press Enter to termniate"}));

@@ -6,12 +6,12 @@
 
 namespace quill {
 
-std::string ComposeItemLine(std::initializer_list<Item> items) {
+std::string ComposeItemLine(std::initializer_list<ConsoleLineItem> items) {
   constexpr int kNumberWidth = 12;
   if (items.size() == 0) return {};
   std::string line = " ";
-  const Item* previous = nullptr;
-  for (const Item& item : items) {
+  const ConsoleLineItem* previous = nullptr;
+  for (const ConsoleLineItem& item : items) {
     if (previous != nullptr && (previous->is_number || item.is_number)) line += ' ';
     if (item.is_number) {
       std::array<char, kNumberWidth> field{};

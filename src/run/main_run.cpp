@@ -19,15 +19,15 @@ class AskedGapThreshold : public GapThresholdSource {
   void NoteSurveyCounts(const SurveyCounts& counts) override {
     ShowSurveyCounts(console_, counts.location_runs, counts.pictures, counts.longest_run);
   }
-  std::int32_t ChooseGapThreshold() override { return AskGapThreshold(console_, answered_); }
+  std::int32_t ChooseGapThreshold() override { return AskGapThreshold(console_); }
 
  private:
   Console& console_;
-  std::int32_t answered_ = 0;
 };
 
-// The catalogue could not be opened: say so, wait, end with status 0.
-int TakeShortWay(Console& console) {
+// The short way: the catalogue could not be opened. Says so, waits for
+// Enter and ends with status 0.
+int EndRunWithoutCatalogue(Console& console) {
   ReportCatalogueMissing(console);
   WaitForEnter(console);
   return kExitSuccess;
@@ -36,7 +36,7 @@ int TakeShortWay(Console& console) {
 int RunStages(Console& console, Folder& folder) {
   ShowBanner(console);
   AskedGapThreshold asked(console);
-  if (!RunCatalogueToDateList(folder, asked)) return TakeShortWay(console);
+  if (!RunCatalogueToDateList(folder, asked)) return EndRunWithoutCatalogue(console);
   ReportSuccess(console);
   WaitForEnter(console);
   return kExitSuccess;
@@ -50,7 +50,7 @@ int MAIN(Console& console, Folder& folder, void (*diagnostics)(const char* messa
   } catch (const FatalError& failure) {
     diagnostics(failure.what());
   } catch (const std::bad_alloc&) {
-    diagnostics("not enough memory for this run");
+    diagnostics(kOutOfMemoryDiagnostic);
   }
   return kExitFatal;
 }

@@ -6,6 +6,7 @@ class Console;
 class Folder;
 
 inline constexpr int kExitSuccess = 0;
+// 127 is kept as the program has always had it; it must not be "fixed" to 1.
 inline constexpr int kExitFatal = 127;
 
 // One whole run: the banner, the catalogue read twice with the question in

@@ -83,7 +83,7 @@ std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSou
   try {
     return RunStagesOf(folder, source);
   } catch (const std::bad_alloc&) {
-    throw FatalError("not enough memory for this run");
+    throw FatalError(kOutOfMemoryDiagnostic);
   }
 }
 

@@ -10,6 +10,10 @@ namespace quill {
 
 class Folder;
 
+// The diagnostic for memory running out where no stage names what it was
+// for.
+inline constexpr const char* kOutOfMemoryDiagnostic = "not enough memory for this run";
+
 // What a run made, for a caller that reports on it.
 struct RunSummary {
   std::size_t locations = 0;  // blocks in the date list, one per location

@@ -1,7 +1,6 @@
 #include "run/stdio_console.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "base/system_error.h"
 

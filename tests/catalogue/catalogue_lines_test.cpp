@@ -2,75 +2,45 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/memory_catalogue_source.h"
+#include "support/reference_catalogue.h"
+
 namespace quill {
 namespace {
 
-// A file held in memory, handed out in reads of at most `chunk` bytes (0:
-// as much as the reader asks for, as a local file does).
-class ChunkedSource : public CatalogueSource {
- public:
-  ChunkedSource(std::string content, std::size_t chunk)
-      : content_(std::move(content)), chunk_(chunk) {}
-
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    std::size_t got = std::min(capacity, content_.size() - offset_);
-    if (chunk_ != 0) got = std::min(got, chunk_);
-    std::memcpy(destination, content_.data() + offset_, got);
-    offset_ += got;
-    return got;
-  }
-  void Rewind() override {
-    offset_ = 0;
-    ++rewinds;
-  }
-  void Close() override {}
-
-  int rewinds = 0;
-
- private:
-  std::string content_;
-  std::size_t chunk_;
-  std::size_t offset_ = 0;
-};
-
-// The lines of a file by the catalogue's rule, the slow and obvious way.
-std::vector<std::string> SplitLines(std::string_view content) {
-  std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < content.size()) {
-    std::size_t feed = content.find('\n', begin);
-    if (feed == std::string_view::npos) {
-      lines.emplace_back(content.substr(begin));
-      break;
-    }
-    std::size_t end = feed;
-    if (end > begin && content[end - 1] == '\r') --end;
-    lines.emplace_back(content.substr(begin, end - begin));
-    begin = feed + 1;
-  }
-  return lines;
-}
+using test_support::MemoryCatalogueSource;
 
 std::vector<std::string> TakeAll(CatalogueLines& lines) {
   std::vector<std::string> taken;
-  std::string_view line;
-  while (lines.TakeLine(line)) taken.emplace_back(line);
+  lines.TakeEveryLine([&](std::string_view line) { taken.emplace_back(line); });
   return taken;
 }
 
 std::vector<std::string> TakeAll(const std::string& content, std::size_t chunk) {
-  ChunkedSource source(content, chunk);
+  MemoryCatalogueSource source(content, chunk);
   CatalogueLines lines(source);
   std::vector<std::string> taken = TakeAll(lines);
-  std::string_view line;
-  EXPECT_FALSE(lines.TakeLine(line)) << "a line after the end of the file";
+  EXPECT_EQ(TakeAll(lines), std::vector<std::string>{}) << "a line after the end of the file";
+  return taken;
+}
+
+// Takes lines up to and including the `count`-th and stops there by
+// throwing, as a pass does that meets a field it cannot read.
+std::vector<std::string> TakeFirst(CatalogueLines& lines, std::size_t count) {
+  struct Stop {};
+  std::vector<std::string> taken;
+  try {
+    lines.TakeEveryLine([&](std::string_view line) {
+      taken.emplace_back(line);
+      if (taken.size() == count) throw Stop{};
+    });
+  } catch (const Stop&) {
+  }
   return taken;
 }
 
@@ -130,7 +100,7 @@ TEST(CatalogueLines, LineLongerThanTheBuffer) {
   const std::string content = "first\n" + long_line + "\r\nafter";
   for (const std::size_t chunk : {std::size_t{0}, std::size_t{100000}}) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
-    ChunkedSource source(content, chunk);
+    MemoryCatalogueSource source(content, chunk);
     CatalogueLines lines(source);
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<std::string> taken = TakeAll(lines);
@@ -156,22 +126,36 @@ TEST(CatalogueLines, ManyLinesAcrossBlocks) {
     content += std::uniform_int_distribution<int>(0, 1)(random) != 0 ? "\r\n" : "\n";
   }
   content += "last line without its end";
-  const std::vector<std::string> expected = SplitLines(content);
+  const std::vector<std::string_view> plain = test_support::SplitCatalogueLines(content);
+  const std::vector<std::string> expected(plain.begin(), plain.end());
   for (const std::size_t chunk : {std::size_t{0}, std::size_t{4096}, std::size_t{65537}}) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
     EXPECT_TRUE(TakeAll(content, chunk) == expected);
   }
 }
 
+TEST(CatalogueLines, StoppedByAThrowKeepsItsPlace) {
+  // The line the throw came from ends inside the first block, at its end
+  // and in the block read after it.
+  const std::string long_line(CatalogueLines::kBlockSize, 'x');
+  for (const std::size_t chunk : kChunks) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+    const std::string content = "one\ntwo\r\n" + long_line + "\nlast";
+    MemoryCatalogueSource source(content, chunk);
+    CatalogueLines lines(source);
+    EXPECT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(TakeFirst(lines, 1), std::vector<std::string>{long_line});
+    EXPECT_EQ(TakeAll(lines), std::vector<std::string>{"last"});
+  }
+}
+
 TEST(CatalogueLines, RestartBeginsAgainAtTheFirstLine) {
-  ChunkedSource source("one\ntwo\nthree", 0);
+  const std::string content = "one\ntwo\nthree";
+  MemoryCatalogueSource source(content);
   CatalogueLines lines(source);
-  std::string_view line;
-  ASSERT_TRUE(lines.TakeLine(line));
-  ASSERT_TRUE(lines.TakeLine(line));
-  EXPECT_EQ(line, "two");
+  ASSERT_EQ(TakeFirst(lines, 2), (std::vector<std::string>{"one", "two"}));
   lines.Restart();
-  EXPECT_EQ(source.rewinds, 1);
+  EXPECT_EQ(source.rewinds(), 1);
   EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));
   lines.Restart();
   EXPECT_EQ(TakeAll(lines), (std::vector<std::string>{"one", "two", "three"}));

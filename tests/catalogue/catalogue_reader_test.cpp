@@ -12,8 +12,8 @@
 namespace quill {
 namespace {
 
-using testing::CatalogueLine;
-using testing::Name;
+using test_support::CatalogueLine;
+using test_support::Name;
 
 struct Date {
   LocationName name;
@@ -25,8 +25,8 @@ struct Date {
     return a.name == b.name && a.year == b.year && a.month == b.month && a.day == b.day;
   }
   friend std::ostream& operator<<(std::ostream& out, const Date& date) {
-    return out << '"' << testing::NameText(date.name) << "\" " << date.year << '-' << date.month
-               << '-' << date.day;
+    return out << '"' << test_support::NameText(date.name) << "\" " << date.year << '-'
+               << date.month << '-' << date.day;
   }
 };
 
@@ -40,15 +40,38 @@ class CatalogueReaderTest : public ::testing::Test {
   // Every record of the filing read.
   std::vector<Date> ReadAll(const std::string& content) {
     const auto reader = Open(content);
+    return ReadFilingPass(*reader);
+  }
+
+  static std::vector<Date> ReadFilingPass(CatalogueReader& reader) {
     std::vector<Date> dates;
     CatalogueRecord record;
-    while (reader->ReadCatalogueRecord(record)) {
-      dates.push_back({record.name, record.year, record.month, record.day});
-    }
+    reader.ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& read) {
+      dates.push_back({read.name, read.year, read.month, read.day});
+    });
     return dates;
   }
 
-  testing::MemoryFolder folder_;
+  static std::vector<std::int32_t> ReadSurveyYears(CatalogueReader& reader) {
+    std::vector<std::int32_t> years;
+    CatalogueRecord record;
+    reader.ReadEverySurveyRecord(record,
+                                 [&](const CatalogueRecord& read) { years.push_back(read.year); });
+    return years;
+  }
+
+  // The diagnostic that ends `pass`, or nothing when it goes through.
+  template <typename Pass>
+  static std::string DiagnosticOf(Pass pass) {
+    try {
+      pass();
+    } catch (const FatalError& failure) {
+      return failure.what();
+    }
+    return {};
+  }
+
+  test_support::MemoryFolder folder_;
 };
 
 TEST_F(CatalogueReaderTest, OpenFailsWithoutAReadableCatalogue) {
@@ -61,10 +84,9 @@ TEST_F(CatalogueReaderTest, OpenFailsWithoutAReadableCatalogue) {
 TEST_F(CatalogueReaderTest, EmptyFileHasNoRecord) {
   const auto reader = Open("");
   ASSERT_NE(reader, nullptr);
-  CatalogueRecord record;
-  EXPECT_FALSE(reader->ReadSurveyRecord(record));
+  EXPECT_EQ(ReadSurveyYears(*reader), std::vector<std::int32_t>{});
   reader->RewindCatalogue();
-  EXPECT_FALSE(reader->ReadCatalogueRecord(record));
+  EXPECT_EQ(ReadFilingPass(*reader), std::vector<Date>{});
 }
 
 TEST_F(CatalogueReaderTest, LineEndsAndEmptyLines) {
@@ -87,29 +109,29 @@ TEST_F(CatalogueReaderTest, LineEndsAndEmptyLines) {
 TEST_F(CatalogueReaderTest, SurveyReadThenRewindThenFilingRead) {
   // The survey read stops after the year, so a bad month is no error there.
   const auto reader =
-      Open(CatalogueLine("A", "2017 07 14") + "\n" + CatalogueLine("B", "2016 1x 01") + "\n");
-  CatalogueRecord record;
-  ASSERT_TRUE(reader->ReadSurveyRecord(record));
-  EXPECT_EQ(record.year, 2017);
-  ASSERT_TRUE(reader->ReadSurveyRecord(record));
-  EXPECT_EQ(record.year, 2016);
-  EXPECT_FALSE(reader->ReadSurveyRecord(record));
-  EXPECT_EQ(reader->LinesTaken(), 2);
+      Open(CatalogueLine("A", "2017 07 14") + "\n" + CatalogueLine("B", "2016 1x 01") + "\n" +
+           CatalogueLine("C", "2015 01 01") + "\n");
+  EXPECT_EQ(ReadSurveyYears(*reader), (std::vector<std::int32_t>{2017, 2016, 2015}));
+  EXPECT_EQ(reader->LinesTaken(), 3);
+  EXPECT_EQ(ReadSurveyYears(*reader), std::vector<std::int32_t>{}) << "the end stays the end";
 
   reader->RewindCatalogue();
   EXPECT_EQ(reader->LinesTaken(), 0);
-  ASSERT_TRUE(reader->ReadCatalogueRecord(record));
-  EXPECT_TRUE(record.name == Name("A"));
-  EXPECT_EQ(record.month, 7);
-  try {
-    reader->ReadCatalogueRecord(record);
-    ADD_FAILURE() << "a month of 1x was read";
-  } catch (const FatalError& failure) {
-    // Counted within the filing pass: line 2, not line 4.
-    const std::string diagnostic = failure.what();
-    EXPECT_NE(diagnostic.find("AllPictures.txt"), std::string::npos) << diagnostic;
-    EXPECT_NE(diagnostic.find("line 2"), std::string::npos) << diagnostic;
-  }
+  std::vector<Date> filed;
+  CatalogueRecord record;
+  const std::string diagnostic = DiagnosticOf([&] {
+    reader->ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& read) {
+      filed.push_back({read.name, read.year, read.month, read.day});
+    });
+  });
+  // Counted within the filing pass: line 2, not line 5.
+  EXPECT_NE(diagnostic.find("AllPictures.txt, line 2:"), std::string::npos) << diagnostic;
+  EXPECT_NE(diagnostic.find("month"), std::string::npos) << diagnostic;
+  EXPECT_EQ(reader->LinesTaken(), 2);
+  EXPECT_EQ(filed, (std::vector<Date>{{Name("A"), 2017, 7, 14}})) << "the records before it";
+  // A pass stopped by a bad line can be rewound and read again.
+  reader->RewindCatalogue();
+  EXPECT_EQ(ReadSurveyYears(*reader), (std::vector<std::int32_t>{2017, 2016, 2015}));
 }
 
 TEST_F(CatalogueReaderTest, BadYearNamesItsLineInTheSurvey) {
@@ -117,16 +139,10 @@ TEST_F(CatalogueReaderTest, BadYearNamesItsLineInTheSurvey) {
   for (int i = 0; i < 5000; ++i) content += CatalogueLine("A", "2017 07 14") + "\r\n";
   content += CatalogueLine("A", "2O17 07 14") + "\r\n";
   const auto reader = Open(content);
-  CatalogueRecord record;
-  try {
-    while (reader->ReadSurveyRecord(record)) {
-    }
-    ADD_FAILURE() << "a year of 2O17 was read";
-  } catch (const FatalError& failure) {
-    const std::string diagnostic = failure.what();
-    EXPECT_NE(diagnostic.find("AllPictures.txt"), std::string::npos) << diagnostic;
-    EXPECT_NE(diagnostic.find("line 5001"), std::string::npos) << diagnostic;
-  }
+  const std::string diagnostic = DiagnosticOf([&] { ReadSurveyYears(*reader); });
+  EXPECT_NE(diagnostic.find("AllPictures.txt, line 5001:"), std::string::npos) << diagnostic;
+  EXPECT_NE(diagnostic.find("year"), std::string::npos) << diagnostic;
+  EXPECT_EQ(reader->LinesTaken(), 5001);
 }
 
 }  // namespace

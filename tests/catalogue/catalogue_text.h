@@ -4,16 +4,11 @@
 #include <string_view>
 
 #include "catalogue/catalogue_record.h"
+#include "support/program_text.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 
-// A text field as the catalogue holds it: the text, blanks up to 25 columns.
-inline std::string Field25(std::string_view text) {
-  std::string field(text);
-  field.resize(kNameWidth, ' ');
-  return field;
-}
-
+// The location name of a text field (see Field25).
 inline LocationName Name(std::string_view text) {
   const std::string field = Field25(text);
   LocationName name;
@@ -25,11 +20,4 @@ inline std::string NameText(const LocationName& name) {
   return std::string(name.bytes.data(), kNameWidth);
 }
 
-// A catalogue line without its line end: the name, a blank, the picture
-// field, a blank, then `from_column_53` (the date columns and whatever follows).
-inline std::string CatalogueLine(std::string_view name, std::string_view from_column_53,
-                                 std::string_view picture = "IMG_0001.JPG") {
-  return Field25(name) + ' ' + Field25(picture) + ' ' + std::string(from_column_53);
-}
-
-}  // namespace quill::testing
+}  // namespace quill::test_support

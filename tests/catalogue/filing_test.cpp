@@ -15,9 +15,9 @@
 namespace quill {
 namespace {
 
-using testing::CatalogueLine;
-using testing::Name;
-using testing::NameText;
+using test_support::CatalogueLine;
+using test_support::Name;
+using test_support::NameText;
 
 // A row as the test writes it: year, month, day, DayNumber.
 struct Row {
@@ -76,7 +76,7 @@ class FilingTest : public ::testing::Test {
     return filed;
   }
 
-  testing::MemoryFolder folder_;
+  test_support::MemoryFolder folder_;
   SurveyState survey_;
   Tables tables_;
 };
@@ -85,7 +85,7 @@ std::string Line(std::string_view name, std::string_view date) {
   return CatalogueLine(name, date) + "\n";
 }
 
-std::string Field(std::string_view name) { return testing::Field25(name); }
+std::string Field(std::string_view name) { return test_support::Field25(name); }
 
 TEST_F(FilingTest, LocationsInOrderOfFirstOccurrence) {
   const std::string content = Line("A", "2015 01 01") + Line("A", "2015 01 03") +
@@ -217,13 +217,13 @@ TEST_F(FilingTest, CatalogueChangedAfterTheSurvey) {
 void IgnoreDiagnostic(const char*) {}
 
 TEST(FilingRun, CatalogueReplacedWhileTheQuestionWaits) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files["AllPictures.txt"] = Line("A", "2016 05 01") + Line("A", "2016 05 03");
   std::string replaced = Line("A", "2016 05 01") + Line("A", "2015 01 01") +
                          Line("A", "2016 05 20") + Line("B", "2016 06 01") +
                          Line("C", "2010 01 01");
   for (int day = 1; day <= 28; ++day) replaced += Line("D", "2016 02 " + std::to_string(day));
-  testing::MemoryConsole console("7\n\n");
+  test_support::MemoryConsole console("7\n\n");
   bool changed = false;
   console.before_read = [&](const std::string& output) {
     if (!changed && output.find("Enter the number of days") != std::string::npos) {

@@ -12,9 +12,9 @@
 namespace quill {
 namespace {
 
-using testing::CatalogueLine;
-using testing::Name;
-using testing::NameText;
+using test_support::CatalogueLine;
+using test_support::Name;
+using test_support::NameText;
 
 // Which read of a line fails: none, the year (both reads), or the month or
 // day (the filing read only, since the survey read stops after the year).
@@ -150,8 +150,8 @@ TEST(RecordFields, TextFieldsAreRawBytes) {
   const std::string name = " Lake\t1,\r\xC3\xA9";
   CatalogueRecord record;
   ReadAllFields(CatalogueLine(name, "2017 07 14", "a,b\t-5"), 1, record);
-  EXPECT_EQ(NameText(record.name), testing::Field25(name));
-  EXPECT_EQ(NameText(record.picture), testing::Field25("a,b\t-5"));
+  EXPECT_EQ(NameText(record.name), test_support::Field25(name));
+  EXPECT_EQ(NameText(record.picture), test_support::Field25("a,b\t-5"));
   EXPECT_EQ(record.year, 2017);
 }
 
@@ -164,7 +164,7 @@ TEST(RecordFields, LongNameRunsOverIntoThePictureField) {
   CatalogueRecord record;
   ReadAllFields(line, 1, record);
   EXPECT_EQ(NameText(record.name), "Harbour Lighthouse North ");
-  EXPECT_EQ(NameText(record.picture), testing::Field25("ier"));
+  EXPECT_EQ(NameText(record.picture), test_support::Field25("ier"));
   EXPECT_EQ(record.year, 2017);
   EXPECT_EQ(record.month, 7);
   EXPECT_EQ(record.day, 14);

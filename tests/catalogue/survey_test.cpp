@@ -12,7 +12,7 @@
 namespace quill {
 namespace {
 
-using testing::CatalogueLine;
+using test_support::CatalogueLine;
 
 struct Picture {
   std::string_view name;
@@ -27,7 +27,7 @@ std::string Catalogue(const std::vector<Picture>& pictures) {
 }
 
 SurveyCounts Survey(const std::string& content) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files["AllPictures.txt"] = content;
   const auto reader = OpenCatalogue(folder);
   SurveyState state;

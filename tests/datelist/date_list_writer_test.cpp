@@ -12,6 +12,7 @@
 
 #include "base/fatal_error.h"
 #include "support/memory_folder.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
@@ -33,7 +34,7 @@ struct Block {
 };
 
 // Writes the blocks into a fresh "DateList.txt" of `folder` and closes it.
-void WriteDateList(testing::MemoryFolder& folder, const std::vector<Block>& blocks) {
+void WriteDateList(test_support::MemoryFolder& folder, const std::vector<Block>& blocks) {
   std::unique_ptr<DateListWriter> writer = CreateDateList(folder);
   for (const Block& block : blocks) {
     writer->WriteLocationHeader(block.name);
@@ -43,7 +44,7 @@ void WriteDateList(testing::MemoryFolder& folder, const std::vector<Block>& bloc
 }
 
 std::string WrittenList(const std::vector<Block>& blocks) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   WriteDateList(folder, blocks);
   return folder.files.at("DateList.txt");
 }
@@ -119,31 +120,14 @@ TEST(DateListWriter, TakesFiftyTwoBytesPlusTwentyThreePerPeriodForEachLocation) 
 }
 
 // The date list composed the plain way, for comparing long lists.
-void AppendField(std::string& text, std::int32_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() > width) {
-    text.append(width, '*');
-  } else {
-    text.append(width - digits.size(), ' ');
-    text += digits;
-  }
-}
-
 std::string ExpectedList(const std::vector<Block>& blocks) {
   std::string text;
   for (const Block& block : blocks) {
-    text.append(block.name.bytes.data(), kNameWidth);
-    text += " 000000 0000000 0000\r\n";
-    AppendField(text, static_cast<std::int32_t>(block.list.periods.size()), 3);
-    text += "\r\n";
+    text += test_support::Header(std::string_view(block.name.bytes.data(), kNameWidth));
+    text += test_support::PeriodCount(static_cast<std::int64_t>(block.list.periods.size()));
     for (const OperatingPeriod& p : block.list.periods) {
-      const std::int32_t values[6] = {p.start_year, p.start_month, p.start_day,
-                                      p.stop_year,  p.stop_month,  p.stop_day};
-      for (std::size_t i = 0; i < 6; ++i) {
-        if (i > 0) text += ' ';
-        AppendField(text, values[i], i % 3 == 0 ? 4 : 2);
-      }
-      text += "\r\n";
+      text += test_support::Period(p.start_year, p.start_month, p.start_day, p.stop_year,
+                                   p.stop_month, p.stop_day);
     }
   }
   return text;
@@ -189,9 +173,7 @@ TEST(DateListWriter, FillsItsBufferUpToEveryPossibleLastLine) {
   // past the end of the buffer: over k = 0 to 51 the line that meets the end
   // of the buffer starts at every offset a header can have there.
   Block empty{NameOf("Empty"), {}};
-  std::string empty_block;
-  empty_block.append(empty.name.bytes.data(), kNameWidth);
-  empty_block += " 000000 0000000 0000\r\n  0\r\n";
+  const std::string empty_block = ExpectedList({empty});
   for (std::size_t k = 0; k < 52; ++k) {
     SCOPED_TRACE(k);
     Block first{NameOf("First"), {}};
@@ -205,7 +187,7 @@ TEST(DateListWriter, FillsItsBufferUpToEveryPossibleLastLine) {
 }
 
 TEST(DateListWriter, EmptiesAnEarlierLongerList) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files["DateList.txt"] = std::string(5000, 'x');
   WriteDateList(folder, {});
   EXPECT_EQ(folder.files.at("DateList.txt"), "");
@@ -221,7 +203,7 @@ TEST(DateListWriter, RemovesThePartlyWrittenListWhenAWriteFails) {
   for (std::size_t capacity :
        {std::size_t{0}, std::size_t{100}, std::size_t{1} << 20, (std::size_t{5} << 20) / 2}) {
     SCOPED_TRACE(capacity);
-    testing::MemoryFolder folder;
+    test_support::MemoryFolder folder;
     folder.write_capacity = capacity;
     std::string diagnostic;
     try {
@@ -265,8 +247,25 @@ TEST(DateListWriter, RemovesTheListWhenClosingFails) {
   EXPECT_TRUE(discarded);
 }
 
+TEST(DateListWriter, LeavesNoListThatWasNotClosed) {
+  // Whatever ends the run between creating the list and closing it (memory
+  // running out while the pictures are ordered, say), the list goes with
+  // the writer.
+  test_support::MemoryFolder folder;
+  folder.files["DateList.txt"] = "an earlier date list\r\n";
+  {
+    std::unique_ptr<DateListWriter> writer = CreateDateList(folder);
+    writer->WriteLocationHeader(NameOf("Gate"));
+    ASSERT_EQ(folder.files.count("DateList.txt"), 1U);
+  }
+  EXPECT_EQ(folder.files.count("DateList.txt"), 0U);
+
+  WriteDateList(folder, {{NameOf("Gate"), {}}});
+  EXPECT_EQ(folder.files.count("DateList.txt"), 1U) << "a closed list stays";
+}
+
 TEST(DateListWriter, FailsWhenTheListCannotBeCreated) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.uncreatable["DateList.txt"] = true;
   EXPECT_THROW(CreateDateList(folder), FatalError);
 }

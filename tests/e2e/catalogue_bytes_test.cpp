@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -98,8 +97,7 @@ TEST_P(ReadableCatalogue, GivesItsDateList) {
   const ReadableCase& run = GetParam();
   WriteCatalogue(run.catalogue);
   ExpectRun(Run("7\n\n"),
-            {UpToQuestion(run.runs, run.pictures, run.longest_run) + std::string(kSuccess), 0,
-             run.date_list});
+            {UpToQuestion(run.runs, run.pictures, run.longest_run) + kSuccess, 0, run.date_list});
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadableCatalogue, ::testing::ValuesIn(ReadableCatalogues()),
@@ -149,7 +147,7 @@ TEST_P(FatalField, EndsTheRunWithADiagnosticNamingTheLine) {
   WriteCatalogue(PondWithBadLine(run.bad_line, run.bad_date));
   if (run.earlier_date_list) WriteDateList(EarlierDateList());
   const RunOutcome outcome = Run("7\n\n");
-  const std::string output = run.survey_meets_it ? std::string(kBanner) : UpToQuestion(1, 3, 3);
+  const std::string output = run.survey_meets_it ? kBanner : UpToQuestion(1, 3, 3);
   ExpectRun(outcome,
             {output, 127, run.earlier_date_list ? std::optional(EarlierDateList()) : std::nullopt});
   EXPECT_NE(outcome.diagnostics.find(kCatalogueName), std::string::npos) << outcome.diagnostics;
@@ -167,7 +165,7 @@ TEST_F(EndToEndTest, LineOfOneHundredMegabytes) {
   catalogue += '\n';
   catalogue += Picture("Dunes", "d3.jpg", "2016-06-20");
   WriteCatalogue(std::move(catalogue));
-  ExpectRun(Run("7\n\n"), {UpToQuestion(1, 3, 3) + std::string(kSuccess), 0,
+  ExpectRun(Run("7\n\n"), {UpToQuestion(1, 3, 3) + kSuccess, 0,
                            Header("Dunes") + PeriodCount(2) + Period(2016, 6, 1, 2016, 6, 3) +
                                Period(2016, 6, 20, 2016, 6, 20)});
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -19,7 +18,7 @@ TEST_F(EndToEndTest, CatalogueEmptiedWhileAskingFilesNothing) {
   ASSERT_TRUE(program->AwaitOutput(kQuestion)) << "standard output so far: " << program->output();
   WriteCatalogue("");
   program->Send("7\n\n");
-  ExpectRun(program->Finish(), {asked + std::string(kSuccess), 0, ""});
+  ExpectRun(program->Finish(), {asked + kSuccess, 0, ""});
 }
 
 TEST_F(EndToEndTest, CatalogueRewrittenLongerWhileAskingIsFiledWhole) {
@@ -35,7 +34,7 @@ TEST_F(EndToEndTest, CatalogueRewrittenLongerWhileAskingIsFiledWhole) {
       Picture("Pond", "P4.JPG", "2016-01-30"));
   program->Send("7\n\n");
   ExpectRun(program->Finish(),
-            {UpToQuestion(1, 2, 2) + std::string(kSuccess), 0,
+            {UpToQuestion(1, 2, 2) + kSuccess, 0,
              Header("Pond") + PeriodCount(2) + Period(2016, 1, 10, 2016, 1, 12) +
                  Period(2016, 1, 30, 2016, 1, 30) + Header("Marsh") + PeriodCount(2) +
                  Period(2016, 2, 1, 2016, 2, 1) + Period(2016, 2, 20, 2016, 2, 20) +

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {

@@ -9,16 +9,7 @@
 #include <string>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILL_E2E_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILL_E2E_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace quill::e2e {
 namespace {
@@ -44,7 +35,7 @@ TEST_F(EndToEndTest, FileSizeLimitCutsTheDateList) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // Not death by SIGXFSZ; the part written is removed.
-  ExpectRun(Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_FSIZE, kLimit}}}),
+  ExpectRun(Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_FSIZE, kLimit}}, {}}),
             {SeasonAsked(), 127, std::nullopt});
 }
 
@@ -52,14 +43,14 @@ TEST_F(EndToEndTest, StandardOutputOnAFullDisk) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // The banner cannot be written: the run ends before the date list is made.
-  ExpectRun(Run("7\n\n", {OutputTarget::kFullDevice, {}}), {"", 127, EarlierDateList()});
+  ExpectRun(Run("7\n\n", {OutputTarget::kFullDevice, {}, {}}), {"", 127, EarlierDateList()});
 }
 
 TEST_F(EndToEndTest, StandardOutputPipeWithoutReader) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // Not death by SIGPIPE.
-  ExpectRun(Run("7\n\n", {OutputTarget::kPipeWithoutReader, {}}), {"", 127, EarlierDateList()});
+  ExpectRun(Run("7\n\n", {OutputTarget::kPipeWithoutReader, {}, {}}), {"", 127, EarlierDateList()});
 }
 
 TEST_F(EndToEndTest, StandardOutputReaderLeavesAfterTheQuestion) {
@@ -91,12 +82,13 @@ TEST_F(EndToEndTest, TooLittleMemoryForTheTables) {
   WriteCatalogue(std::move(catalogue));
   WriteDateList(EarlierDateList());
 
-  const RunOutcome outcome = Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, rlim_t{24} << 20}}});
+  const RunOutcome outcome =
+      Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, rlim_t{24} << 20}}, {}});
   ExpectStatus(outcome, 127);
   // The tables are made before the question; tables that grow while filing
   // would run out of memory after it. Either way nothing follows.
-  const std::string counted = std::string(kBanner) + Counts(kRuns, kRuns * kRunLength, kRunLength);
-  EXPECT_TRUE(outcome.output == counted || outcome.output == counted + std::string(kQuestion))
+  const std::string counted = kBanner + Counts(kRuns, kRuns * kRunLength, kRunLength);
+  EXPECT_TRUE(outcome.output == counted || outcome.output == counted + kQuestion)
       << "standard output:\n"
       << outcome.output;
   ExpectDateList(EarlierDateList());

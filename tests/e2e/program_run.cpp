@@ -1,13 +1,19 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -52,10 +58,37 @@ bool ReadAvailable(int& fd, std::string& into) {
   }
 }
 
+#if defined(__x86_64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr std::uint32_t kAuditArch = 0;
+#endif
+
+// A seccomp filter that makes each of `calls` fail with EIO and lets every
+// other call through; empty when there are no calls.
+std::vector<sock_filter> FilterFailing(const std::vector<int>& calls) {
+  if (calls.empty()) return {};
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  };
+  for (const int call : calls) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(call), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  return filter;
+}
+
 // In the child, between fork and exec: only async-signal-safe calls. A
 // failure is reported to the parent as an errno value through `report`.
 [[noreturn]] void StartChild(const char* folder, int input, int output, int errors, int report,
-                             const std::vector<ResourceLimit>& limits, char* const* argv) {
+                             const std::vector<ResourceLimit>& limits,
+                             std::vector<sock_filter>& filter, char* const* argv) {
   int error = 0;
   if (chdir(folder) != 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
     error = errno;
@@ -63,6 +96,13 @@ bool ReadAvailable(int& fd, std::string& into) {
   for (const ResourceLimit& limit : limits) {
     const rlimit value{limit.value, limit.value};
     if (error == 0 && setrlimit(limit.resource, &value) != 0) error = errno;
+  }
+  if (error == 0 && !filter.empty()) {
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+      error = errno;
+    }
   }
   if (error == 0) {
     // The test ignores SIGPIPE; the program must meet the default actions,
@@ -80,6 +120,8 @@ bool ReadAvailable(int& fd, std::string& into) {
 }
 
 }  // namespace
+
+bool CanFailSystemCalls() { return kAuditArch != 0; }
 
 int RunOutcome::ExitStatus() const {
   if (!launch_error.empty() || timed_out || !WIFEXITED(wait_status)) return -1;
@@ -129,11 +171,12 @@ RunningProgram::RunningProgram(const std::vector<std::string>& command,
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   const std::string folder_name = folder.string();
+  std::vector<sock_filter> filter = FilterFailing(options.calls_failing_with_eio);
 
   pid_ = fork();
   if (pid_ == 0) {
     StartChild(folder_name.c_str(), input.read, child_output, errors.write, report.write,
-               options.limits, argv.data());
+               options.limits, filter, argv.data());
   }
   const int fork_error = errno;
   CloseEnd(input.read);

@@ -27,7 +27,15 @@ struct ResourceLimit {
 struct LaunchOptions {
   OutputTarget output = OutputTarget::kPipe;
   std::vector<ResourceLimit> limits;
+  // System calls (__NR_fsync, ...) that fail with EIO in the program, as on
+  // a disk that fails under it: a seccomp filter set in the child just
+  // before the program starts. Needs CanFailSystemCalls().
+  std::vector<int> calls_failing_with_eio;
 };
+
+// Whether this system lets a test make system calls of the program fail
+// (Linux on x86-64 or AArch64).
+bool CanFailSystemCalls();
 
 // How a run ended and what it wrote on its two output streams.
 struct RunOutcome {

@@ -1,7 +1,5 @@
 #include "season_catalogue.h"
 
-#include "run_text.h"
-
 namespace quill::e2e {
 
 const std::string& SeasonCatalogue() {

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "support/program_text.h"
+
 namespace quill::e2e {
+
+using namespace test_support;  // NOLINT(google-build-using-namespace)
 
 // A small catalogue of one season, shared by the suites: five locations in
 // ten stretches, pictures out of date order, two dates that share a day

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -35,8 +34,7 @@ class ShortWay : public EndToEndTest, public ::testing::WithParamInterface<Short
 TEST_P(ShortWay, WithoutCatalogue) {
   const ShortWayCase& run = GetParam();
   if (run.earlier_date_list) WriteDateList(*run.earlier_date_list);
-  ExpectRun(Run(run.input),
-            {std::string(kBanner) + std::string(kMissing), run.status, run.earlier_date_list});
+  ExpectRun(Run(run.input), {kBanner + kMissing, run.status, run.earlier_date_list});
 }
 
 INSTANTIATE_TEST_SUITE_P(NoCatalogue, ShortWay, ::testing::ValuesIn(ShortWays()), CaseName());
@@ -45,7 +43,7 @@ TEST_F(EndToEndTest, FolderNamedLikeTheCatalogueTakesTheShortWay) {
   folder_.MakeFolder(kCatalogueName);
   folder_.WriteFile(std::string(kCatalogueName) + "/inside.txt", "kept\n");
   WriteDateList(EarlierDateList());
-  ExpectRun(Run("\n"), {std::string(kBanner) + std::string(kMissing), 0, EarlierDateList()});
+  ExpectRun(Run("\n"), {kBanner + kMissing, 0, EarlierDateList()});
   EXPECT_TRUE(std::filesystem::is_directory(folder_.StatusOf(kCatalogueName)));
   EXPECT_EQ(folder_.ReadFile(std::string(kCatalogueName) + "/inside.txt"), "kept\n");
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "e2e_fixture.h"
-#include "run_text.h"
 #include "season_catalogue.h"
 
 namespace quill::e2e {
@@ -24,7 +23,7 @@ void PrintTo(const WholeRunCase& test, std::ostream* out) { *out << test.name; }
 
 std::vector<WholeRunCase> SeasonRuns() {
   const std::string asked = UpToQuestion(kSeasonRuns, kSeasonPictures, kSeasonLongestRun);
-  const std::string done = asked + std::string(kSuccess);
+  const std::string done = asked + kSuccess;
   const std::string retry(kRetry);
   std::string longer_earlier_list;
   for (int copy = 0; copy < 3; ++copy) longer_earlier_list += SeasonDateListAt30();
@@ -41,12 +40,26 @@ std::vector<WholeRunCase> SeasonRuns() {
        SeasonCatalogue(),
        {},
        "40 5\n,\n\n7\n\n",
-       {asked + retry + retry + std::string(kSuccess), 0, SeasonDateListAt7()}},
+       {asked + retry + retry + kSuccess, 0, SeasonDateListAt7()}},
       {"AnswerAndEnterEndingInCrLf",
        SeasonCatalogue(),
        {},
        "7\r\n\r\n",
        {done, 0, SeasonDateListAt7()}},
+      // The CR of a CR LF line end is no part of the answer: a line of CR
+      // LF alone is blank and passed over, and "7*" before CR LF is a
+      // repeat factor with nothing after it, an answer without a value (a
+      // CR kept would end the run, as no answer may begin with one).
+      {"BlankCrLfLineAtTheQuestion",
+       SeasonCatalogue(),
+       {},
+       "\r\n7\r\n\r\n",
+       {done, 0, SeasonDateListAt7()}},
+      {"RepeatFactorBeforeCrLfGivesNoValue",
+       SeasonCatalogue(),
+       {},
+       "7*\r\n7\r\n\r\n",
+       {asked + retry + kSuccess, 0, SeasonDateListAt7()}},
       {"EnterAsALastLineWithoutLineFeed",
        SeasonCatalogue(),
        {},
@@ -90,13 +103,13 @@ TEST_F(EndToEndTest, WorkedExampleBlockByteForByte) {
       "2016  3  5 2016  4 12\r\n"
       "2016 10  1 2016 11 23\r\n";
   ASSERT_EQ(block.size(), 98U);
-  ExpectRun(Run("7\n\n"), {UpToQuestion(1, 16, 16) + std::string(kSuccess), 0, block});
+  ExpectRun(Run("7\n\n"), {UpToQuestion(1, 16, 16) + kSuccess, 0, block});
 }
 
 TEST_F(EndToEndTest, OneRecordGivesOnePeriodOfOneDay) {
   WriteCatalogue(Picture("Harbour Lighthouse", "pier_dawn.jpg", "2017-07-14"));
   ExpectRun(Run("7\n\n"),
-            {UpToQuestion(1, 1, 1) + std::string(kSuccess), 0,
+            {UpToQuestion(1, 1, 1) + kSuccess, 0,
              Header("Harbour Lighthouse") + PeriodCount(1) + Period(2017, 7, 14, 2017, 7, 14)});
 }
 
@@ -104,12 +117,12 @@ TEST_F(EndToEndTest, EmptyCatalogueGivesAnEmptyDateList) {
   WriteCatalogue("");
   WriteDateList(SeasonDateListAt7());
   // The count lines spelled out: 0, 0 and a longest run of 1.
-  const std::string output = std::string(kBanner) +
+  const std::string output = kBanner +
                              " There are             0  locations\r\n"
                              " Number of pictures =             0\r\n"
                              " The maximum number of pictures at a location is             1\r\n"
                              "\r\n" +
-                             std::string(kQuestion) + std::string(kSuccess);
+                             kQuestion + kSuccess;
   ExpectRun(Run("7\n\n"), {output, 0, ""});
 }
 

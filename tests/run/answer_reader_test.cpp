@@ -10,15 +10,14 @@
 
 #include "base/fatal_error.h"
 #include "run/console_dialogue.h"
-#include "run/dialogue_text.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
 
-using testing::kQuestionLine;
-using testing::kRetryLine;
-using testing::kRuleLine;
+using test_support::kQuestion;
+using test_support::kRetry;
 
 constexpr std::int32_t kOutOfRange = std::numeric_limits<std::int32_t>::min();
 
@@ -223,7 +222,7 @@ constexpr std::string_view kNextLine = "29\n";
 TEST(AnswerReader, EveryKindOfAnswer) {
   for (const AnswerCase& c : kAnswers) {
     SCOPED_TRACE("answer \"" + Visible(c.input) + "\"");
-    testing::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
+    test_support::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
     if (c.kind == Kind::kFatal && c.input.find_first_not_of(" \t\r\n") == std::string::npos) {
       console.input = std::string(c.input);  // the end of input itself
     }
@@ -247,33 +246,31 @@ TEST(AnswerReader, EveryKindOfAnswer) {
 }
 
 TEST(AnswerReader, EveryKindOfAnswerAsTheQuestionTakesIt) {
-  const std::string asked = kQuestionLine + kRuleLine;
+  const std::string& asked = kQuestion;
   for (const AnswerCase& c : kAnswers) {
     SCOPED_TRACE("answer \"" + Visible(c.input) + "\"");
-    testing::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
+    test_support::MemoryConsole console(std::string(c.input) + std::string(kNextLine));
     if (c.kind == Kind::kFatal && c.input.find_first_not_of(" \t\r\n") == std::string::npos) {
       console.input = std::string(c.input);
     }
-    std::int32_t gap_threshold = 0;
     if (c.kind == Kind::kFatal) {
-      EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
+      EXPECT_THROW(AskGapThreshold(console), FatalError);
       EXPECT_EQ(console.output, asked);
       continue;
     }
-    const std::int32_t accepted = AskGapThreshold(console, gap_threshold);
-    EXPECT_EQ(accepted, gap_threshold);
+    const std::int32_t accepted = AskGapThreshold(console);
     if (c.kind == Kind::kValue && c.value >= 2 && c.value <= 30) {
       EXPECT_EQ(accepted, c.value);
       EXPECT_EQ(console.output, asked);
     } else {
       EXPECT_EQ(accepted, 29);
-      EXPECT_EQ(console.output, asked + kRetryLine);
+      EXPECT_EQ(console.output, asked + kRetry);
     }
   }
 }
 
 TEST(AnswerReader, LastAnswerWithoutLineFeed) {
-  testing::MemoryConsole console("\n  7 days");
+  test_support::MemoryConsole console("\n  7 days");
   EXPECT_EQ(ReadAnswer(console), 7);
 }
 
@@ -297,38 +294,33 @@ TEST(AnswerReader, TruncationIsExactForVeryLongNumbers) {
 TEST(AskGapThreshold, NoValueLeavesTheThresholdAsItWas) {
   // Each answer not accepted brings one retry line; an answer without a value
   // keeps the value before it (0 at first, then 40, then -1).
-  testing::MemoryConsole console("1\n40 5\n,\n/\nT\n3*\n\n \n007.9e0 and more\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
-  EXPECT_EQ(gap_threshold, 7);
+  test_support::MemoryConsole console("1\n40 5\n,\n/\nT\n3*\n\n \n007.9e0 and more\n");
+  EXPECT_EQ(AskGapThreshold(console), 7);
   std::string retries;
-  for (int i = 0; i < 6; ++i) retries += kRetryLine;
-  EXPECT_EQ(console.output, kQuestionLine + kRuleLine + retries);
+  for (int i = 0; i < 6; ++i) retries += kRetry;
+  EXPECT_EQ(console.output, kQuestion + retries);
 
-  // A value already in range before the answer is kept by a comma.
-  testing::MemoryConsole kept(",\n");
-  gap_threshold = 12;
-  EXPECT_EQ(AskGapThreshold(kept, gap_threshold), 12);
-  EXPECT_EQ(kept.output, kQuestionLine + kRuleLine);
+  // Before the first value the value is 0, which is asked again.
+  test_support::MemoryConsole first(",\n12\n");
+  EXPECT_EQ(AskGapThreshold(first), 12);
+  EXPECT_EQ(first.output, kQuestion + kRetry);
 }
 
 TEST(AskGapThreshold, AsksAgainWithoutLimit) {
   std::string input;
   for (int i = 0; i < 10000; ++i) input += i % 2 == 0 ? "31\n" : ",\n";
   input += "30\n";
-  testing::MemoryConsole console(input);
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 30);
-  std::string expected = kQuestionLine + kRuleLine;
-  for (int i = 0; i < 10000; ++i) expected += kRetryLine;
+  test_support::MemoryConsole console(input);
+  EXPECT_EQ(AskGapThreshold(console), 30);
+  std::string expected = kQuestion;
+  for (int i = 0; i < 10000; ++i) expected += kRetry;
   EXPECT_EQ(console.output, expected);
 }
 
 TEST(AskGapThreshold, EndOfInputAfterRetries) {
-  testing::MemoryConsole console("1\n\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_THROW(AskGapThreshold(console, gap_threshold), FatalError);
-  EXPECT_EQ(console.output, kQuestionLine + kRuleLine + kRetryLine);
+  test_support::MemoryConsole console("1\n\n");
+  EXPECT_THROW(AskGapThreshold(console), FatalError);
+  EXPECT_EQ(console.output, kQuestion + kRetry);
 }
 
 }  // namespace

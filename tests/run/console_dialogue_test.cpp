@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/fatal_error.h"
-#include "run/dialogue_text.h"
 #include "run/item_line.h"
 #include "support/memory_console.h"
+#include "support/program_text.h"
 
 namespace quill {
 namespace {
@@ -32,14 +32,14 @@ void ExpectLines(const std::string& output, const std::vector<ExpectedLine>& lin
 }
 
 TEST(ConsoleDialogue, Banner) {
-  testing::MemoryConsole console;
+  test_support::MemoryConsole console;
   ShowBanner(console);
   ExpectLines(console.output,
               {{"Program Quillanderby, Version 1.5, March 6, 2017    ", 52}, {"", 0}});
 }
 
 TEST(ConsoleDialogue, SurveyCounts) {
-  testing::MemoryConsole console;
+  test_support::MemoryConsole console;
   ShowSurveyCounts(console, 5, 123, 7);
   ExpectLines(console.output,
               {{" There are" + Blanks(13) + "5" + Blanks(2) + "locations", 35},
@@ -47,7 +47,7 @@ TEST(ConsoleDialogue, SurveyCounts) {
                {" The maximum number of pictures at a location is" + Blanks(13) + "7", 62},
                {"", 0}});
 
-  testing::MemoryConsole empty_catalogue;
+  test_support::MemoryConsole empty_catalogue;
   ShowSurveyCounts(empty_catalogue, 0, 0, 1);
   ExpectLines(empty_catalogue.output,
               {{" There are" + Blanks(13) + "0" + Blanks(2) + "locations", 35},
@@ -55,7 +55,7 @@ TEST(ConsoleDialogue, SurveyCounts) {
                {" The maximum number of pictures at a location is" + Blanks(13) + "1", 62},
                {"", 0}});
 
-  testing::MemoryConsole widest;
+  test_support::MemoryConsole widest;
   ShowSurveyCounts(widest, std::numeric_limits<std::int32_t>::max(), -1,
                    std::numeric_limits<std::int32_t>::min());
   ExpectLines(widest.output,
@@ -66,9 +66,8 @@ TEST(ConsoleDialogue, SurveyCounts) {
 }
 
 TEST(ConsoleDialogue, QuestionRuleAndRetry) {
-  testing::MemoryConsole console("1\n8\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 8);
+  test_support::MemoryConsole console("1\n8\n");
+  EXPECT_EQ(AskGapThreshold(console), 8);
   ExpectLines(console.output,
               {{"  Enter the number of days between pictures to create new start-stop dates", 74},
                {"  The number of days must be 1 < days < 31", 42},
@@ -76,12 +75,12 @@ TEST(ConsoleDialogue, QuestionRuleAndRetry) {
 }
 
 TEST(ConsoleDialogue, SuccessAndMissingCatalogue) {
-  testing::MemoryConsole success;
+  test_support::MemoryConsole success;
   ReportSuccess(success);
   ExpectLines(success.output,
               {{" SUCCESS: DateList.txt created ... press Enter to termniate", 59}});
 
-  testing::MemoryConsole missing;
+  test_support::MemoryConsole missing;
   ReportCatalogueMissing(missing);
   ExpectLines(missing.output,
               {{"  AllPictures.txt was not found in this folder ... TEMINATING", 61},
@@ -90,18 +89,16 @@ TEST(ConsoleDialogue, SuccessAndMissingCatalogue) {
 
 TEST(ConsoleDialogue, SharedLineTextsMatch) {
   // The texts the whole-run tests compare with are these same lines.
-  testing::MemoryConsole console("7\n");
+  test_support::MemoryConsole console("7\n");
   ShowBanner(console);
-  std::int32_t gap_threshold = 0;
-  AskGapThreshold(console, gap_threshold);
+  AskGapThreshold(console);
   ReportSuccess(console);
   ReportCatalogueMissing(console);
-  EXPECT_EQ(console.output, testing::kBannerLine + testing::kEmptyLine + testing::kQuestionLine +
-                                testing::kRuleLine + testing::kSuccessLine +
-                                testing::kFirstMissingLine + testing::kSecondMissingLine);
-  testing::MemoryConsole counts;
+  EXPECT_EQ(console.output, test_support::kBanner + test_support::kQuestion +
+                                test_support::kSuccess + test_support::kMissing);
+  test_support::MemoryConsole counts;
   ShowSurveyCounts(counts, 5, 123, 7);
-  EXPECT_EQ(counts.output, testing::CountLines("5", "123", "7"));
+  EXPECT_EQ(counts.output, test_support::Counts(5, 123, 7));
 }
 
 TEST(ItemLine, Layout) {
@@ -116,14 +113,14 @@ TEST(ItemLine, Layout) {
 TEST(WaitForEnter, AnyLineEndsTheWait) {
   for (const char* input : {"\n", "\r\n", "some text 7\n", "last line without a line feed", " "}) {
     SCOPED_TRACE(input);
-    testing::MemoryConsole console(input);
+    test_support::MemoryConsole console(input);
     EXPECT_NO_THROW(WaitForEnter(console));
     EXPECT_EQ(console.output, "");
   }
 }
 
 TEST(WaitForEnter, ReadsOneLineOnly) {
-  testing::MemoryConsole console("first\nsecond\n");
+  test_support::MemoryConsole console("first\nsecond\n");
   WaitForEnter(console);
   std::string next;
   ASSERT_TRUE(console.ReadLine(next));
@@ -131,15 +128,14 @@ TEST(WaitForEnter, ReadsOneLineOnly) {
 }
 
 TEST(WaitForEnter, EndOfInputIsFatal) {
-  testing::MemoryConsole console("");
+  test_support::MemoryConsole console("");
   EXPECT_THROW(WaitForEnter(console), FatalError);
 }
 
 TEST(WaitForEnter, NothingLeftFromTheAnswerEndsTheWait) {
   // The rest of the answer's line is discarded; the wait needs a new line.
-  testing::MemoryConsole console("7 and 8\n");
-  std::int32_t gap_threshold = 0;
-  EXPECT_EQ(AskGapThreshold(console, gap_threshold), 7);
+  test_support::MemoryConsole console("7 and 8\n");
+  EXPECT_EQ(AskGapThreshold(console), 7);
   EXPECT_THROW(WaitForEnter(console), FatalError);
 }
 

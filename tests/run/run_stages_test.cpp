@@ -25,7 +25,7 @@ constexpr const char* kCatalogue = "AllPictures.txt";
 constexpr const char* kDateList = "DateList.txt";
 
 std::string Line(std::string_view name, std::string_view date) {
-  return testing::CatalogueLine(name, date) + "\n";
+  return test_support::CatalogueLine(name, date) + "\n";
 }
 
 // Three locations, out of date order, with a tie of differing dates (1
@@ -46,8 +46,8 @@ struct MainOutcome {
   std::optional<std::string> date_list;
 };
 
-MainOutcome RunMain(testing::MemoryFolder folder, std::int32_t days) {
-  testing::MemoryConsole console(std::to_string(days) + "\n\n");
+MainOutcome RunMain(test_support::MemoryFolder folder, std::int32_t days) {
+  test_support::MemoryConsole console(std::to_string(days) + "\n\n");
   MainOutcome outcome;
   diagnostic_sink = &outcome.diagnostic;
   outcome.status = MAIN(console, folder, CollectDiagnostic);
@@ -63,7 +63,7 @@ TEST(RunWithGapThreshold, WritesTheDateListOfMainAnsweredWithTheSameNumber) {
   };
   for (const Case& c : {Case{2, 7}, Case{7, 6}, Case{30, 3}}) {
     SCOPED_TRACE(c.days);
-    testing::MemoryFolder folder;
+    test_support::MemoryFolder folder;
     folder.files[kCatalogue] = kCatalogueBytes;
     const MainOutcome main = RunMain(folder, c.days);
     ASSERT_EQ(main.status, kExitSuccess) << main.diagnostic;
@@ -91,7 +91,7 @@ TEST(RunWithGapThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::MemoryFolder folder;
+    test_support::MemoryFolder folder;
     folder.files[kCatalogue] = c.catalogue;
     folder.files[kDateList] = "an earlier date list\r\n";
     folder.write_capacity = c.write_capacity;
@@ -112,7 +112,7 @@ TEST(RunWithGapThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
 }
 
 TEST(RunWithGapThreshold, TakesNoShortWayAndNoThresholdOutOfRange) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   folder.files[kDateList] = "an earlier date list\r\n";
   EXPECT_THROW(RunWithGapThreshold(folder, 7), FatalError);
   folder.unreadable[kCatalogue] = true;
@@ -144,7 +144,7 @@ class RecordingSource : public GapThresholdSource {
 };
 
 TEST(RunCatalogueToDateList, AsksForTheCountsAndThenTheThreshold) {
-  testing::MemoryFolder folder;
+  test_support::MemoryFolder folder;
   RecordingSource source;
   EXPECT_FALSE(RunCatalogueToDateList(folder, source).has_value());
   EXPECT_EQ(source.calls, "");
@@ -184,7 +184,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 TEST(StdioFolder, RootedAtADirectoryReadsAndWritesThere) {
   const TemporaryFolder scratch;
   std::ofstream(scratch.path() / kCatalogue, std::ios::binary) << kCatalogueBytes;
-  testing::MemoryFolder memory;
+  test_support::MemoryFolder memory;
   memory.files[kCatalogue] = kCatalogueBytes;
   RunWithGapThreshold(memory, 7);
 

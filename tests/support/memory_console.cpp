@@ -1,6 +1,6 @@
 #include "support/memory_console.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 
 void MemoryConsole::WriteLine(std::string_view text) {
   output += text;
@@ -19,4 +19,4 @@ bool MemoryConsole::ReadLine(std::string& line) {
   return true;
 }
 
-}  // namespace quill::testing
+}  // namespace quill::test_support

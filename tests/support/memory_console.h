@@ -6,7 +6,7 @@
 
 #include "run/console.h"
 
-namespace quill::testing {
+namespace quill::test_support {
 
 // A console whose input is a string and whose output is collected, bytes
 // exactly as the program writes them (each line with its CR LF).
@@ -27,4 +27,4 @@ class MemoryConsole : public Console {
   std::size_t read_at_ = 0;
 };
 
-}  // namespace quill::testing
+}  // namespace quill::test_support

@@ -1,6 +1,6 @@
-#include "reference_catalogue.h"
+#include "support/reference_catalogue.h"
 
-namespace quill::fuzz {
+namespace quill::test_support {
 namespace {
 
 constexpr int kNameColumns = 25;
@@ -84,4 +84,4 @@ ReferenceRecord ReadReferenceRecord(std::string_view line) {
   return record;
 }
 
-}  // namespace quill::fuzz
+}  // namespace quill::test_support

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-namespace quill::fuzz {
+namespace quill::test_support {
 
 // A second, deliberately plain reading of the catalogue, written straight
-// from the file layout, against which the program's fast reader is compared.
+// from the file layout, against which the program's fast reader is compared
+// (by the line splitter's tests and the fuzz targets).
 
 // The lines of a catalogue without their line ends: a line ends at LF, a CR
 // right before the LF belongs to the line end, a last line without LF counts.
@@ -31,4 +32,4 @@ struct ReferenceRecord {
 // unread.
 ReferenceRecord ReadReferenceRecord(std::string_view line);
 
-}  // namespace quill::fuzz
+}  // namespace quill::test_support
