@@ -5,17 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "date_list_text.h"
 #include "datelist/date_list_reader.h"
 #include "quill/xml_text.h"
 
 namespace quill {
 namespace {
-
-std::string Header(std::string_view name) {
-  std::string line(name);
-  line.resize(25, ' ');
-  return line + " 000000 0000000 0000\r\n";
-}
 
 std::size_t Occurrences(const std::string& text, std::string_view part) {
   std::size_t count = 0;
@@ -38,11 +33,11 @@ TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotHold) {
 }
 
 TEST(DateListChart, DrawsABarWithItsTooltipForEveryPeriodAndLabelsTheGap) {
-  const DateList list = ReadDateList(Header("Bridge & <Ford>") +
+  const DateList list = ReadDateList(DateListHeader("Bridge & <Ford>") +
                                          "  2\r\n"
                                          "2017  3  1 2017  3 20\r\n"
                                          "2017  4 10 2017  4 30\r\n" +
-                                         Header("Empty") + "  0\r\n",
+                                         DateListHeader("Empty") + "  0\r\n",
                                      "DateList.txt");
   const std::string svg = DrawDateListChart(list, "DateList.txt", nullptr);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0U);
@@ -64,7 +59,7 @@ TEST(DateListChart, DrawsABarWithItsTooltipForEveryPeriodAndLabelsTheGap) {
 
 TEST(DateListChart, DrawsEachStripOfPicturesAsOnePath) {
   const DateList list =
-      ReadDateList(Header("A") + "  1\r\n2017  3  1 2017  3  5\r\n", "DateList.txt");
+      ReadDateList(DateListHeader("A") + "  1\r\n2017  3  1 2017  3  5\r\n", "DateList.txt");
   PictureDays pictures;
   pictures.offsets = {0, 5};
   pictures.counts = {4, 4, 0, 1, 16};

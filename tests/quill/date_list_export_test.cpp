@@ -6,37 +6,32 @@
 #include <string_view>
 #include <vector>
 
+#include "date_list_text.h"
 #include "datelist/date_list_reader.h"
 #include "string_sink.h"
 
 namespace quill {
 namespace {
 
-std::string Header(std::string_view name) {
-  std::string line(name);
-  line.resize(25, ' ');
-  return line + " 000000 0000000 0000\r\n";
-}
-
 // Five locations in March 2016: two periods with a gap; a name that needs
 // quotes; three periods of which two share a day; a record of one day; no
 // period.
-const std::string kSmallList = Header("North gate") +
+const std::string kSmallList = DateListHeader("North gate") +
                                "  2\r\n"
                                "2016  3  5 2016  3  8\r\n"
                                "2016  3 12 2016  3 14\r\n" +
-                               Header("A, B") +
+                               DateListHeader("A, B") +
                                "  1\r\n"
                                "2016  3  7 2016  3 10\r\n" +
-                               Header("Shared") +
+                               DateListHeader("Shared") +
                                "  3\r\n"
                                "2016  3  4 2016  3  6\r\n"
                                "2016  3  6 2016  3  9\r\n"
                                "2016  3 13 2016  3 13\r\n" +
-                               Header("One day") +
+                               DateListHeader("One day") +
                                "  1\r\n"
                                "2016  3 10 2016  3 10\r\n" +
-                               Header("Empty") + "  0\r\n";
+                               DateListHeader("Empty") + "  0\r\n";
 
 struct Exported {
   std::string csv;
@@ -106,14 +101,14 @@ TEST(DateListExport, CttableLeavesOutWhatCamtrapRRefusesAndSaysSo) {
 
 TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
   // Ten gaps, across the end of February of a leap year; camtrapR reads nine.
-  std::string list = Header("Busy") + " 11\r\n";
+  std::string list = DateListHeader("Busy") + " 11\r\n";
   for (int k = 0; k < 11; ++k) {
     const int day = 1 + 2 * k;  // odd days of March, each a period of its own
     list += "2016  3 " + std::string(day < 10 ? " " : "") + std::to_string(day) + " 2016  3 " +
             std::string(day < 10 ? " " : "") + std::to_string(day) + "\r\n";
   }
-  list += Header("Leap") + "  2\r\n2016  2 26 2016  2 27\r\n2016  3  2 2016  3  3\r\n";
-  list += Header("Two__parts") + "  1\r\n2016  3  1 2016  3  9\r\n";
+  list += DateListHeader("Leap") + "  2\r\n2016  2 26 2016  2 27\r\n2016  3  2 2016  3  3\r\n";
+  list += DateListHeader("Two__parts") + "  1\r\n2016  3  1 2016  3  9\r\n";
   const Exported exported = Export(ExportFormat::kCttable, list);
   const std::string header = exported.csv.substr(0, exported.csv.find('\n'));
   EXPECT_EQ(header.substr(header.size() - 28), ",Problem10_from,Problem10_to");
@@ -133,7 +128,7 @@ TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
 
 TEST(DateListExport, CttableWithoutAnyGapStillHasItsProblemColumns) {
   const Exported exported =
-      Export(ExportFormat::kCttable, Header("A") + "  1\r\n2016  3  1 2016  3  9\r\n");
+      Export(ExportFormat::kCttable, DateListHeader("A") + "  1\r\n2016  3  1 2016  3  9\r\n");
   EXPECT_EQ(exported.csv,
             "Station,Setup_date,Retrieval_date,Problem1_from,Problem1_to\n"
             "A,2016-03-01,2016-03-09,,\n");
