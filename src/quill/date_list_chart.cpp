@@ -80,12 +80,12 @@ class ChartWriter {
   }
 
   std::string Draw(const std::string& caption) {
-    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    Put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", width_, "\" height=\"", height_,
-        "\" viewBox=\"0 0 ", width_, ' ', height_, "\">\n<style>", kStyle, "</style>\n");
-    Put("<rect class=\"b\" width=\"", width_, "\" height=\"", height_, "\"/>\n");
+    Put(R"(<?xml version="1.0" encoding="UTF-8"?>)", "\n");
+    Put("<svg xmlns='http://www.w3.org/2000/svg' width='", width_, "' height='", height_,
+        "' viewBox='0 0 ", width_, ' ', height_, "'>\n<style>", kStyle, "</style>\n");
+    Put("<rect class='b' width='", width_, "' height='", height_, "'/>\n");
     DrawRowBands();
-    Put("<text class=\"t\" x=\"", kMargin, "\" y=\"16\">");
+    Put("<text class='t' x='", kMargin, "' y='16'>");
     Text(caption);
     Put("</text>\n");
     if (has_days_) DrawAxis();
@@ -109,12 +109,12 @@ class ChartWriter {
   // Every other row on a light band, all in one path.
   void DrawRowBands() {
     if (list_.locations.size() < 2) return;
-    Put("<path class=\"r\" d=\"");
+    Put("<path class='r' d='");
     for (std::size_t row = 1; row < list_.locations.size(); row += 2) {
       Put('M', 0, ' ', RowTop(row) - kRowSpacing / 2, 'h', width_, 'v', row_height_, "h-", width_,
           'z');
     }
-    Put("\"/>\n");
+    Put("'/>\n");
   }
 
   // Year and month labels above the rows, and a line at the start of each
@@ -137,20 +137,20 @@ class ChartWriter {
       const bool year_starts = month.month() == date::January;
       Append(year_starts ? year_lines : month_lines, 'M', x0, ' ', lines_top, 'V', bottom);
       if (x1 - x0 >= 22) {
-        Put("<text class=\"ml\" x=\"", (x0 + x1) / 2, "\" y=\"", kAxisTop + 28, "\">",
+        Put("<text class='ml' x='", (x0 + x1) / 2, "' y='", kAxisTop + 28, "'>",
             kMonthNames[static_cast<unsigned>(month.month()) - 1], "</text>\n");
       }
       // The year at its January, and at the chart's start; a label that would
       // run into the one before is left out.
       if ((year_starts || month == first_month) && x0 >= last_year_label_end) {
-        Put("<text class=\"yl\" x=\"", x0 + 2, "\" y=\"", kAxisTop + 12, "\">",
+        Put("<text class='yl' x='", x0 + 2, "' y='", kAxisTop + 12, "'>",
             static_cast<int>(month.year()), "</text>\n");
         last_year_label_end = x0 + 34;
       }
     }
     Append(month_lines, 'M', X(end), ' ', lines_top, 'V', bottom);
-    Put("<path class=\"m\" d=\"", month_lines, "\"/>\n");
-    if (!year_lines.empty()) Put("<path class=\"y\" d=\"", year_lines, "\"/>\n");
+    Put("<path class='m' d='", month_lines, "'/>\n");
+    if (!year_lines.empty()) Put("<path class='y' d='", year_lines, "'/>\n");
   }
 
   void DrawLocation(std::size_t row) {
@@ -158,38 +158,41 @@ class ChartWriter {
     const std::string_view name = ShownName(location.name);
     const std::int64_t top = RowTop(row);
     const std::int64_t middle = top + kBarHeight / 2;
-    Put("<text class=\"n\" x=\"", left_ - 8, "\" y=\"", middle, "\">");
+    Put("<text class='n' x='", left_ - 8, "' y='", middle, "'>");
     Text(name);
     Put("</text>\n");
     const std::vector<DayRange> periods = PeriodDays(list_.PeriodsOf(location));
     if (periods.empty()) {
-      Put("<text class=\"e\" x=\"", left_ + 4, "\" y=\"", middle, "\">no period</text>\n");
+      Put("<text class='e' x='", left_ + 4, "' y='", middle, "'>no period</text>\n");
       return;
     }
+    // The bars of a row in one group, which gives them their colour and row.
+    Put("<g class='p' transform='translate(0 ", top, ")'>\n");
     for (const DayRange& period : periods) {
       const std::int64_t x = X(period.first);
-      Put("<rect class=\"p\" x=\"", x, "\" y=\"", top, "\" width=\"",
-          X(period.last + date::days(1)) - x, "\" height=\"", kBarHeight, "\"><title>");
+      Put("<rect x='", x, "' width='", X(period.last + date::days(1)) - x, "' height='", kBarHeight,
+          "'><title>");
       Tooltip(name, period, "");
       Put("</title></rect>\n");
     }
+    Put("</g>\n");
     for (const DayRange& gap : GapDays(periods)) {
       const std::int64_t x0 = X(gap.first);
       const std::int64_t x1 = X(gap.last + date::days(1));
       std::string label;
       Append(label, gap.Days(), " d");
       if (x1 - x0 < static_cast<std::int64_t>(label.size()) * kGapLabelCharacterWidth + 6) continue;
-      Put("<text class=\"g\" x=\"", (x0 + x1) / 2, "\" y=\"", middle, "\"><title>");
-      Tooltip(name, gap, "no pictures ");
+      Put("<text class='g' x='", (x0 + x1) / 2, "' y='", middle, "'><title>");
+      Tooltip(name, gap, "no pictures from ");
       Put("</title>", label, "</text>\n");
     }
     if (pictures_ != nullptr) DrawStrip(row, periods.front().first, top + kBarHeight + kStripGap);
   }
 
-  // "North gate: from 2017-03-01 to 2017-03-20, 20 days"
+  // "North gate: 2017-03-01 to 2017-03-20, 20 days"
   void Tooltip(std::string_view name, const DayRange& range, std::string_view what) {
     Text(name);
-    Put(": ", what, "from ");
+    Put(": ", what);
     AppendIsoDate(range.first, svg_);
     Put(" to ");
     AppendIsoDate(range.last, svg_);
@@ -207,7 +210,7 @@ class ChartWriter {
     std::uint64_t total = 0;
     std::uint64_t days_with_pictures = 0;
     const std::int64_t base = strip_top + kStripHeight;
-    Put("<path class=\"s\" d=\"M", X(first), ' ', base);
+    Put("<path class='s' d='M", X(first), ' ', base);
     std::int64_t level = 0;
     std::int64_t run = 0;  // pixels at `level` not yet drawn
     for (const std::uint32_t count : counts) {
@@ -227,7 +230,7 @@ class ChartWriter {
       run += scale_;
     }
     if (run > 0) Put('h', run);
-    Put('V', base, "z\"><title>");
+    Put('V', base, "z'><title>");
     Text(ShownName(list_.locations[row].name));
     Put(": ", total, " pictures on ", days_with_pictures, " days, at most ", most,
         " on one day</title></path>\n");

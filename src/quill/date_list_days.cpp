@@ -1,6 +1,7 @@
 #include "quill/date_list_days.h"
 
 #include <algorithm>
+#include <array>
 
 namespace quill {
 namespace {
@@ -11,12 +12,12 @@ date::sys_days DayOf(std::int32_t year, std::int32_t month, std::int32_t day) {
 }
 
 void AppendDigits(unsigned value, int width, std::string& text) {
-  char digits[4];
+  std::array<char, 4> digits{};
   for (int i = width - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + value % 10);
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
-  text.append(digits, static_cast<std::size_t>(width));
+  text.append(digits.data(), static_cast<std::size_t>(width));
 }
 
 }  // namespace

@@ -118,33 +118,33 @@ void WriteCttable(const DateList& list, const std::string& file_name, CsvWriter&
   }
 }
 
+// One location's cells of the matrix, for every day of `whole`.
+void WriteCamopCells(const std::vector<DayRange>& periods, const DayRange& whole, CsvWriter& csv) {
+  std::size_t next = 0;  // the first period that does not end before the day
+  for (date::sys_days day = whole.first; day <= whole.last; day += date::days(1)) {
+    while (next < periods.size() && periods[next].last < day) ++next;
+    if (periods.empty() || day < periods.front().first || day > periods.back().last) {
+      csv.Field("NA");
+    } else {
+      csv.Field(next < periods.size() && periods[next].first <= day ? "1" : "0");
+    }
+  }
+}
+
 void WriteCamop(const DateList& list, CsvWriter& csv) {
   DayRange whole;
   const bool any_period = SpanOfDateList(list, whole);
   std::string date;
   csv.Field("location");
-  if (any_period) {
-    for (date::sys_days day = whole.first; day <= whole.last; day += date::days(1)) {
-      date.clear();
-      AppendIsoDate(day, date);
-      csv.Field(date);
-    }
+  for (date::sys_days day = whole.first; any_period && day <= whole.last; day += date::days(1)) {
+    date.clear();
+    AppendIsoDate(day, date);
+    csv.Field(date);
   }
   csv.EndRow();
   for (const DateListLocation& location : list.locations) {
     csv.Field(ShownName(location.name));
-    const std::vector<DayRange> periods = PeriodDays(list.PeriodsOf(location));
-    std::size_t next = 0;  // the first period that does not end before the day
-    if (any_period) {
-      for (date::sys_days day = whole.first; day <= whole.last; day += date::days(1)) {
-        while (next < periods.size() && periods[next].last < day) ++next;
-        if (periods.empty() || day < periods.front().first || day > periods.back().last) {
-          csv.Field("NA");
-        } else {
-          csv.Field(next < periods.size() && periods[next].first <= day ? "1" : "0");
-        }
-      }
-    }
+    if (any_period) WriteCamopCells(PeriodDays(list.PeriodsOf(location)), whole, csv);
     csv.EndRow();
   }
 }

@@ -1,5 +1,6 @@
 #include "quill/date_list_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -22,12 +23,12 @@ std::string ReadWholeFile(const std::filesystem::path& path, const std::string& 
   const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
   if (!file) FailWithSystemError(shown + " cannot be opened", errno);
   std::string bytes;
-  char block[1 << 16];
+  std::array<char, std::size_t{1} << 16> block{};
   for (;;) {
     errno = 0;
-    const std::size_t got = std::fread(block, 1, sizeof block, file.get());
-    bytes.append(block, got);
-    if (got == sizeof block) continue;
+    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
+    bytes.append(block.data(), got);
+    if (got == block.size()) continue;
     if (std::ferror(file.get()) != 0) FailWithSystemError(shown + " cannot be read", errno);
     return bytes;
   }

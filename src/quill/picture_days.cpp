@@ -51,6 +51,93 @@ std::string_view NameKey(const LocationName& name) {
   return {name.bytes.data(), name.bytes.size()};
 }
 
+// Files each picture under its location's day, and counts those it cannot.
+class PictureCounter {
+ public:
+  explicit PictureCounter(const DateList& list) : firsts_(list.locations.size()) {
+    days_.offsets.push_back(0);
+    for (std::size_t i = 0; i < list.locations.size(); ++i) {
+      const DateListLocation& location = list.locations[i];
+      DayRange span{};
+      const std::int64_t length =
+          SpanOfPeriods(list.PeriodsOf(location), span) ? span.Days() : std::int64_t{0};
+      firsts_[i] = span.first;
+      days_.offsets.push_back(days_.offsets.back() + static_cast<std::size_t>(length));
+      index_.emplace(NameKey(location.name), i);
+    }
+    days_.counts.assign(days_.offsets.back(), 0);
+  }
+
+  void Count(const CatalogueRecord& picture) {
+    // A catalogue holds a location's pictures mostly one after the other.
+    if (!any_read_ || !(picture.name == last_name_)) FindLocation(picture.name);
+    if (last_ == kNone) {
+      ++unknown_;
+      return;
+    }
+    std::size_t at = 0;
+    if (!DayOf(picture, last_, at)) {
+      ++outside_;
+      return;
+    }
+    ++days_.counts[at];
+  }
+
+  void Report(const std::string& shown) const {
+    if (unknown_ > 0) {
+      WriteMessage(shown + ": " + std::to_string(unknown_) + " pictures of " +
+                   std::to_string(unknown_names_.size()) +
+                   " locations that the date list does not hold are left out of the strips");
+    }
+    if (outside_ > 0) {
+      WriteMessage(shown + ": " + std::to_string(outside_) +
+                   " pictures without a calendar date, or outside the days of their location's "
+                   "periods, are left out of the strips");
+    }
+  }
+
+  PictureDays Take() { return std::move(days_); }
+
+ private:
+  static constexpr auto kNone = static_cast<std::size_t>(-1);
+
+  void FindLocation(const LocationName& name) {
+    const auto found = index_.find(NameKey(name));
+    last_ = found == index_.end() ? kNone : found->second;
+    last_name_ = name;
+    any_read_ = true;
+    if (last_ == kNone) unknown_names_.emplace(NameKey(name));
+  }
+
+  // Where the picture's day is counted; false when it has no calendar date
+  // or lies outside its location's days.
+  bool DayOf(const CatalogueRecord& picture, std::size_t location, std::size_t& at) const {
+    if (picture.year < 1 || picture.year > 9999 || picture.month < 1 || picture.month > 12 ||
+        picture.day < 1 || picture.day > 31) {
+      return false;
+    }
+    const date::year_month_day date(date::year(picture.year),
+                                    date::month(static_cast<unsigned>(picture.month)),
+                                    date::day(static_cast<unsigned>(picture.day)));
+    if (!date.ok()) return false;
+    const std::int64_t offset = (date::sys_days(date) - firsts_[location]).count();
+    const std::size_t size = days_.offsets[location + 1] - days_.offsets[location];
+    if (offset < 0 || offset >= static_cast<std::int64_t>(size)) return false;
+    at = days_.offsets[location] + static_cast<std::size_t>(offset);
+    return true;
+  }
+
+  PictureDays days_;
+  std::vector<date::sys_days> firsts_;
+  std::unordered_map<std::string_view, std::size_t> index_;
+  LocationName last_name_ = LocationName::Blank();
+  std::size_t last_ = kNone;
+  bool any_read_ = false;
+  std::uint64_t unknown_ = 0;
+  std::uint64_t outside_ = 0;
+  std::unordered_set<std::string> unknown_names_;
+};
+
 }  // namespace
 
 PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& list) {
@@ -59,73 +146,18 @@ PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& 
   if (file == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
   std::setvbuf(file, nullptr, _IONBF, 0);  // the reader brings its own buffer
   CatalogueReader reader(std::make_unique<CatalogueFile>(file, shown));
-
-  PictureDays days;
-  std::vector<date::sys_days> firsts(list.locations.size());
-  std::unordered_map<std::string_view, std::size_t> index;
-  days.offsets.push_back(0);
-  for (std::size_t i = 0; i < list.locations.size(); ++i) {
-    const DateListLocation& location = list.locations[i];
-    DayRange span{};
-    const std::int64_t length =
-        SpanOfPeriods(list.PeriodsOf(location), span) ? span.Days() : std::int64_t{0};
-    firsts[i] = span.first;
-    days.offsets.push_back(days.offsets.back() + static_cast<std::size_t>(length));
-    index.emplace(NameKey(location.name), i);
-  }
-  days.counts.assign(days.offsets.back(), 0);
-
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  LocationName last_name = LocationName::Blank();
-  std::size_t last = kNone;
-  bool any_read = false;
+  PictureCounter counter(list);
   std::uint64_t read = 0;
-  std::uint64_t unknown = 0;
-  std::uint64_t outside = 0;
-  std::unordered_set<std::string> unknown_names;
   Progress progress("reading " + shown, "pictures");
   CatalogueRecord record;
   reader.ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& picture) {
     progress.Update(++read);
-    if (!any_read || !(picture.name == last_name)) {
-      const auto found = index.find(NameKey(picture.name));
-      last = found == index.end() ? kNone : found->second;
-      last_name = picture.name;
-      any_read = true;
-      if (last == kNone) unknown_names.emplace(NameKey(picture.name));
-    }
-    if (last == kNone) {
-      ++unknown;
-      return;
-    }
-    const bool in_range = picture.year >= 1 && picture.year <= 9999 && picture.month >= 1 &&
-                          picture.month <= 12 && picture.day >= 1 && picture.day <= 31;
-    const date::year_month_day date(
-        date::year(in_range ? picture.year : 1),
-        date::month(static_cast<unsigned>(in_range ? picture.month : 1)),
-        date::day(static_cast<unsigned>(in_range ? picture.day : 1)));
-    const std::int64_t offset = (date::sys_days(date) - firsts[last]).count();
-    if (!in_range || !date.ok() || offset < 0 ||
-        offset >= static_cast<std::int64_t>(days.offsets[last + 1] - days.offsets[last])) {
-      ++outside;
-      return;
-    }
-    ++days.counts[days.offsets[last] + static_cast<std::size_t>(offset)];
+    counter.Count(picture);
   });
   progress.End();
   reader.CloseCatalogue();
-
-  if (unknown > 0) {
-    WriteMessage(shown + ": " + std::to_string(unknown) + " pictures of " +
-                 std::to_string(unknown_names.size()) +
-                 " locations that the date list does not hold are left out of the strips");
-  }
-  if (outside > 0) {
-    WriteMessage(shown + ": " + std::to_string(outside) +
-                 " pictures without a calendar date, or outside the days of their location's "
-                 "periods, are left out of the strips");
-  }
-  return days;
+  counter.Report(shown);
+  return counter.Take();
 }
 
 }  // namespace quill

@@ -40,7 +40,7 @@ TEST_F(ChartCommandTest, DrawsTheFolderIntoDateListSvgWithItsPictures) {
   EXPECT_EQ(outcome.diagnostics, "");
   const std::optional<std::string> svg = folder_.ReadFile("survey/DateList.svg");
   ASSERT_TRUE(svg);
-  EXPECT_EQ(Occurrences(*svg, "<rect class=\"p\""), 2U);
+  EXPECT_EQ(Occurrences(*svg, "<rect x="), 2U);
   EXPECT_NE(svg->find("<title>North gate: 4 pictures on 4 days, at most 1 on one day</title>"),
             std::string::npos);
 }
@@ -51,7 +51,7 @@ TEST_F(ChartCommandTest, LeavesThePicturesOutWhenTold) {
   EXPECT_TRUE(EndedWith(Quill({"chart", "--no-pictures", "-o", "periods.svg"}), 0));
   const std::optional<std::string> svg = folder_.ReadFile("periods.svg");
   ASSERT_TRUE(svg);
-  EXPECT_EQ(svg->find("class=\"s\""), std::string::npos);
+  EXPECT_EQ(svg->find("class='s'"), std::string::npos);
   EXPECT_FALSE(folder_.ReadFile("DateList.svg"));
 }
 

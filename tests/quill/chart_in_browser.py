@@ -140,7 +140,8 @@ def svg_size(svg):
     head = svg[:svg.index(b">", svg.index(b"<svg"))].decode()
     size = {}
     for key in ("width", "height"):
-        size[key] = int(head.split(key + '="')[1].split('"')[0])
+        value = head.split(key + "=")[1]
+        size[key] = int(value[1:value.index(value[0], 1)])
     return size["width"], size["height"]
 
 

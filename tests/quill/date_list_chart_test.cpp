@@ -41,8 +41,8 @@ TEST(DateListChart, DrawsABarWithItsTooltipForEveryPeriodAndLabelsTheGap) {
                                      "DateList.txt");
   const std::string svg = DrawDateListChart(list, "DateList.txt", nullptr);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0U);
-  EXPECT_EQ(Occurrences(svg, "<rect class=\"p\""), 2U);
-  EXPECT_NE(svg.find("<title>Bridge &amp; &lt;Ford&gt;: from 2017-03-01 to 2017-03-20, 20 "
+  EXPECT_EQ(Occurrences(svg, "<rect x="), 2U);
+  EXPECT_NE(svg.find("<title>Bridge &amp; &lt;Ford&gt;: 2017-03-01 to 2017-03-20, 20 "
                      "days</title>"),
             std::string::npos);
   EXPECT_NE(svg.find("<title>Bridge &amp; &lt;Ford&gt;: no pictures from 2017-03-21 to "
@@ -64,13 +64,13 @@ TEST(DateListChart, DrawsEachStripOfPicturesAsOnePath) {
   pictures.offsets = {0, 5};
   pictures.counts = {4, 4, 0, 1, 16};
   const std::string svg = DrawDateListChart(list, "DateList.txt", &pictures);
-  EXPECT_EQ(Occurrences(svg, "<path class=\"s\""), 1U);
+  EXPECT_EQ(Occurrences(svg, "<path class='s'"), 1U);
   EXPECT_NE(svg.find("<title>A: 25 pictures on 4 days, at most 16 on one day</title>"),
             std::string::npos);
   // Heights by the square root of the share of the busiest day: 4, 4 (one
   // step), 0, 2, 8 pixels.
-  const std::size_t path = svg.find("<path class=\"s\" d=\"");
-  const std::string d = svg.substr(path + 19, svg.find('"', path + 19) - path - 19);
+  const std::size_t path = svg.find("<path class='s' d='");
+  const std::string d = svg.substr(path + 19, svg.find('\'', path + 19) - path - 19);
   EXPECT_NE(d.find("v-4h"), std::string::npos) << d;
   EXPECT_NE(d.find("v4h"), std::string::npos) << d;
   EXPECT_NE(d.find("v-2h"), std::string::npos) << d;
