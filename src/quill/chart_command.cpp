@@ -61,20 +61,22 @@ Command AddChartCommand(CLI::App& app) {
   auto options = std::make_shared<ChartOptions>();
   CLI::App* command =
       app.add_subcommand("chart", "Draw the operating periods of DateList.txt as an SVG chart.");
-  command->add_option("FOLDER", options->folder,
-                      "The folder that holds DateList.txt (and AllPictures.txt) [default: the "
-                      "working folder]");
+  command
+      ->add_option("FOLDER", options->folder,
+                   "The folder that holds DateList.txt (and AllPictures.txt) [default: the "
+                   "working folder]")
+      ->type_name("");
   AddOutputOptions(*command, options->output, options->force,
                    "Write the chart to FILE [default: FOLDER/DateList.svg]");
   command->add_flag(
       "--no-pictures", options->no_pictures,
       "Leave out the strips of pictures per day, even where AllPictures.txt is there");
   command->footer(
-      "Draws one row per location, in the order of the date list: a bar for each period, each "
-      "gap left empty and labelled with its days, a time axis with months and years. Hovering "
-      "over a bar shows its location, dates and days. Where FOLDER/AllPictures.txt is there, a "
-      "thin strip under the bars shows the pictures per day. The SVG is self-contained: open it "
-      "in any web browser.\n"
+      "Draws one row per location, in the order of the date list: a bar for each\n"
+      "period, each gap left empty and labelled with its days, a time axis with\n"
+      "months and years. Hovering over a bar shows its location, dates and days.\n"
+      "Where FOLDER/AllPictures.txt is there, a thin strip under the bars shows the\n"
+      "pictures per day. The SVG is self-contained: open it in any web browser.\n"
       "\n"
       "Examples:\n"
       "  quill chart survey-2019\n"

@@ -78,15 +78,18 @@ Command AddExportCommand(CLI::App& app) {
       ->required()
       ->type_name("")
       ->check(CLI::IsMember(ExportFormats()).description(""));
-  command->add_option("FOLDER", options->folder,
-                      "The folder that holds DateList.txt [default: the working folder]");
+  command
+      ->add_option("FOLDER", options->folder,
+                   "The folder that holds DateList.txt [default: the working folder]")
+      ->type_name("");
   AddOutputOptions(*command, options->output, options->force,
                    "Write the table to FILE instead of standard output");
   command->footer(
-      "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and writes it as "
-      "a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the blanks that pad them to 25 "
-      "bytes; dates are yyyy-mm-dd; 'days' counts both ends. A date list that cannot be read "
-      "is refused with the line it fails on, and nothing is written.\n"
+      "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and\n"
+      "writes it as a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the\n"
+      "blanks that pad them to 25 bytes; dates are yyyy-mm-dd; 'days' counts both\n"
+      "ends. A date list that cannot be read is refused with the line it fails on,\n"
+      "and nothing is written.\n"
       "\n"
       "Examples:\n"
       "  quill export periods survey-2019\n"

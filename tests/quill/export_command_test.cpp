@@ -97,7 +97,9 @@ TEST_F(ExportCommandTest, WritesNothingWhenTheDateListCannotBeRead) {
 TEST_F(ExportCommandTest, FailsWithoutADateList) {
   const RunOutcome outcome = Quill({"export", "camop", "nowhere"});
   EXPECT_TRUE(EndedWith(outcome, 1));
-  EXPECT_NE(outcome.diagnostics.find("nowhere/DateList.txt cannot be opened"), std::string::npos)
+  // The path as the system writes it: nowhere/DateList.txt, or with \ on Windows.
+  EXPECT_NE(outcome.diagnostics.find("quill: nowhere"), std::string::npos) << outcome.diagnostics;
+  EXPECT_NE(outcome.diagnostics.find("DateList.txt cannot be opened"), std::string::npos)
       << outcome.diagnostics;
 }
 
