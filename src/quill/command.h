@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace CLI {  // NOLINT(readability-identifier-naming): the library names it so
+namespace CLI {  // NOLINT(readability-identifier-naming): the library's own name
 class App;
 }  // namespace CLI
 

@@ -4,8 +4,10 @@
 #include <new>
 
 #include "base/fatal_error.h"
+#include "quill/chart_command.h"
 #include "quill/command.h"
 #include "quill/exit_status.h"
+#include "quill/export_command.h"
 #include "quill/messages.h"
 #include "quill/periods_command.h"
 #include "quill/usage_error.h"
@@ -21,6 +23,8 @@ namespace {
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
   commands.push_back(AddPeriodsCommand(app));
+  commands.push_back(AddExportCommand(app));
+  commands.push_back(AddChartCommand(app));
   return commands;
 }
 

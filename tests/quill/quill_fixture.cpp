@@ -12,10 +12,17 @@ const std::vector<std::string>& QuillCommand() {
   return command;
 }
 
+// QUILLANDERBY_PROGRAM, or else the quillanderby beside quill: the one of
+// the same build.
 const std::vector<std::string>& QuillanderbyCommand() {
   static const std::vector<std::string> command = [] {
     std::vector<std::string> named = CommandFromEnvironment("QUILLANDERBY_PROGRAM");
-    return !named.empty() ? named : std::vector<std::string>{QUILLANDERBY_OF_THIS_BUILD};
+    if (!named.empty()) return named;
+    std::vector<std::string> beside = QuillCommand();
+    if (beside.empty()) return beside;
+    const std::filesystem::path quill(beside.back());
+    beside.back() = (quill.parent_path() / ("quillanderby" + quill.extension().string())).string();
+    return beside;
   }();
   return command;
 }

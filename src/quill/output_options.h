@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace CLI {  // NOLINT(readability-identifier-naming): the library's own name
+class App;
+}  // namespace CLI
+
+namespace quill {
+
+// The options of a command that writes a file users keep: -o/--output FILE
+// (`output_help` says what goes there and what the default is) and --force.
+void AddOutputOptions(CLI::App& command, std::string& output, bool& force,
+                      const std::string& output_help);
+
+}  // namespace quill
