@@ -9,6 +9,7 @@
 #include "quill/exit_status.h"
 #include "quill/export_command.h"
 #include "quill/messages.h"
+#include "quill/periods_command.h"
 #include "quill/usage_error.h"
 
 #ifndef QUILL_VERSION
@@ -21,6 +22,7 @@ namespace {
 // The commands, in the order --help lists them.
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
+  commands.push_back(AddPeriodsCommand(app));
   commands.push_back(AddExportCommand(app));
   commands.push_back(AddChartCommand(app));
   return commands;

@@ -51,9 +51,11 @@ fs::file_status ScratchFolder::StatusOf(const std::string& name) const {
   return fs::symlink_status(path_ / name);
 }
 
-std::set<std::string> ScratchFolder::Entries() const {
+std::set<std::string> ScratchFolder::Entries() const { return EntriesOf(""); }
+
+std::set<std::string> ScratchFolder::EntriesOf(const std::string& folder) const {
   std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(path_)) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_ / folder)) {
     names.insert(entry.path().filename().string());
   }
   return names;

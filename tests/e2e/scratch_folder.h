@@ -31,8 +31,10 @@ class ScratchFolder {
   std::optional<std::string> ReadFile(const std::string& name) const;
   // What stands at `name`, without following a symbolic link.
   std::filesystem::file_status StatusOf(const std::string& name) const;
-  // The names of everything directly in the folder.
+  // The names of everything directly in the folder, or in its subfolder
+  // `folder`.
   std::set<std::string> Entries() const;
+  std::set<std::string> EntriesOf(const std::string& folder) const;
 
  private:
   std::filesystem::path path_;

@@ -56,12 +56,8 @@ RunOutcome QuillTest::Quill(const std::vector<std::string>& arguments,
   return RunProgram(command, folder_.path(), input);
 }
 
-RunOutcome QuillTest::Quillanderby(std::string_view input) const {
-  if (QuillanderbyCommand().empty()) {
-    ADD_FAILURE() << "QUILLANDERBY_PROGRAM is not set";
-    return {};
-  }
-  return RunProgram(QuillanderbyCommand(), folder_.path(), input);
+RunOutcome QuillTest::Quillanderby(std::string_view input, const std::string& folder) const {
+  return RunProgram(QuillanderbyCommand(), folder_.path() / folder, input);
 }
 
 ::testing::AssertionResult EndedWith(const RunOutcome& outcome, int status) {

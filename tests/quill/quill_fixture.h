@@ -26,8 +26,9 @@ class QuillTest : public ::testing::Test {
 
   // Runs quill with `arguments` (after the program's name).
   RunOutcome Quill(const std::vector<std::string>& arguments, std::string_view input = {}) const;
-  // Runs quillanderby with `input` on standard input.
-  RunOutcome Quillanderby(std::string_view input) const;
+  // Runs quillanderby with `input` on standard input, in the test's folder
+  // or in its subfolder `folder`.
+  RunOutcome Quillanderby(std::string_view input, const std::string& folder = "") const;
   // Whether quill runs through a launcher, not as a native process.
   static bool LauncherInUse();
 

@@ -1,0 +1,80 @@
+#include "quill/periods_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "datelist/date_list_writer.h"
+#include "quill/atomic_write_folder.h"
+#include "quill/exit_status.h"
+#include "quill/file_paths.h"
+#include "quill/messages.h"
+#include "quill/output_file.h"
+#include "run/gap_threshold.h"
+#include "run/run_stages.h"
+
+namespace quill {
+namespace {
+
+struct PeriodsOptions {
+  std::int32_t days = 0;
+  std::vector<std::string> folders;
+  bool replace = false;
+};
+
+// "1 location", "4 locations".
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int RunPeriods(const PeriodsOptions& options) {
+  bool failed = false;
+  for (const std::string& name : options.folders) {
+    try {
+      AtomicWriteFolder folder(PathFromUtf8(name), options.replace);
+      // Refused before the catalogue is read, so that no work is lost to it.
+      CheckReplaceable(folder.PathOf(kDateListFileName), options.replace);
+      const RunSummary made = RunWithGapThreshold(folder, options.days);
+      WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
+                   Counted(made.pictures, "picture", "pictures") + ", " +
+                   Counted(made.periods, "period", "periods"));
+    } catch (const FatalError& failure) {
+      // The folder's own diagnostic, as quillanderby gives it; the others
+      // still run.
+      WriteMessage(name + ": " + failure.what());
+      failed = true;
+    }
+  }
+  return failed ? kQuillFailure : kQuillSuccess;
+}
+
+}  // namespace
+
+Command AddPeriodsCommand(CLI::App& app) {
+  auto options = std::make_shared<PeriodsOptions>();
+  CLI::App* command = app.add_subcommand(
+      "periods",
+      "Cut the operating periods in each FOLDER as quillanderby does when it is answered with "
+      "--days, without the dialogue: FOLDER/AllPictures.txt is read and FOLDER/DateList.txt "
+      "written, byte for byte the same. An existing DateList.txt is replaced only with --force. "
+      "One line per folder on standard error: locations, pictures, periods. A folder that "
+      "fails is reported, keeps its earlier DateList.txt, and the others still run.");
+  command
+      ->add_option("--days", options->days,
+                   "The longest gap in days that still counts as one stretch of operation")
+      ->required()
+      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  command->add_flag("--force", options->replace, "Replace an existing DateList.txt");
+  command->add_option("folders", options->folders, "Folders holding AllPictures.txt")
+      ->type_name("FOLDER")
+      ->default_str(".");
+  return {command, [options] {
+            if (options->folders.empty()) options->folders.emplace_back(".");
+            return RunPeriods(*options);
+          }};
+}
+
+}  // namespace quill
