@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/named_file.h"
 #include "base/system_error.h"
 
 namespace quill {
@@ -50,7 +51,7 @@ class StdioCatalogueSource : public CatalogueSource {
 
 std::unique_ptr<CatalogueSource> OpenCatalogueFile(const std::string& path,
                                                    const std::string& name) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenNamedFile(path, "rb");
   if (file == nullptr) return nullptr;
   if (std::setvbuf(file, nullptr, _IONBF, 0) != 0) {
     std::fclose(file);

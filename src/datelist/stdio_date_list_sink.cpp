@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/named_file.h"
 #include "base/stable_storage.h"
 #include "base/system_error.h"
 
@@ -24,7 +25,7 @@ class StdioDateListSink final : public DateListSink {
   // file, and an existing one that cannot be opened is never removed.
   void Create() {
     errno = 0;
-    file_ = std::fopen(path_.c_str(), "wb");
+    file_ = OpenNamedFile(path_, "wb");
     if (file_ == nullptr) FailWithSystemError(name_ + " cannot be created", errno);
     owns_file_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -50,7 +51,7 @@ class StdioDateListSink final : public DateListSink {
       file_ = nullptr;
     }
     owns_file_ = false;
-    return std::remove(path_.c_str()) == 0;
+    return RemoveNamedFile(path_);
   }
 
  private:

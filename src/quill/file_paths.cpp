@@ -1,6 +1,6 @@
 #include "quill/file_paths.h"
 
-#include <cerrno>
+#include "base/named_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -18,13 +18,7 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
 }
 
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
-  errno = 0;
-#ifdef _WIN32
-  const std::wstring wide_mode(mode, mode + std::char_traits<char>::length(mode));
-  return _wfopen(path.c_str(), wide_mode.c_str());
-#else
-  return std::fopen(path.c_str(), mode);
-#endif
+  return OpenNamedFile(Utf8FromPath(path), mode);
 }
 
 #ifdef _WIN32

@@ -12,6 +12,7 @@
 #include "base/catalogue_source.h"
 #include "base/system_error.h"
 #include "catalogue/catalogue_reader.h"
+#include "catalogue/stdio_catalogue_source.h"
 #include "quill/date_list_days.h"
 #include "quill/file_paths.h"
 #include "quill/messages.h"
@@ -19,33 +20,6 @@
 
 namespace quill {
 namespace {
-
-// The catalogue's bytes from a file that quill opened by its UTF-8 path.
-class CatalogueFile : public CatalogueSource {
- public:
-  CatalogueFile(std::FILE* file, std::string shown) : file_(file), shown_(std::move(shown)) {}
-  ~CatalogueFile() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  CatalogueFile(const CatalogueFile&) = delete;
-  CatalogueFile& operator=(const CatalogueFile&) = delete;
-
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    errno = 0;
-    const std::size_t got = std::fread(destination, 1, capacity, file_);
-    if (got == 0 && std::ferror(file_) != 0) FailWithSystemError(shown_ + " cannot be read", errno);
-    return got;
-  }
-  void Rewind() override { std::rewind(file_); }
-  void Close() override {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
-
- private:
-  std::FILE* file_;
-  std::string shown_;
-};
 
 std::string_view NameKey(const LocationName& name) {
   return {name.bytes.data(), name.bytes.size()};
@@ -142,10 +116,9 @@ class PictureCounter {
 
 PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& list) {
   const std::string shown = Utf8FromPath(path);
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
-  std::setvbuf(file, nullptr, _IONBF, 0);  // the reader brings its own buffer
-  CatalogueReader reader(std::make_unique<CatalogueFile>(file, shown));
+  std::unique_ptr<CatalogueSource> source = OpenCatalogueFile(Utf8FromPath(path), shown);
+  if (!source) FailWithSystemError(shown + " cannot be opened", errno);
+  CatalogueReader reader(std::move(source));
   PictureCounter counter(list);
   std::uint64_t read = 0;
   Progress progress("reading " + shown, "pictures");

@@ -96,7 +96,12 @@ TEST_F(PeriodsTest, GoesOnPastAFolderThatFailsAndKeepsItsEarlierDateList) {
   folder_.WriteFile("AllPictures.txt", bad_catalogue);
   const RunOutcome reference = Quillanderby("7\n\n");
   ASSERT_EQ(reference.diagnostics.rfind("quillanderby: ", 0), 0U) << reference.diagnostics;
-  const std::string message = reference.diagnostics.substr(std::string("quillanderby: ").size());
+  std::string message = reference.diagnostics.substr(std::string("quillanderby: ").size());
+  // The Windows program ends its diagnostic with CR LF: its standard error
+  // is a text stream there.
+  if (message.size() >= 2 && message.compare(message.size() - 2, 2, "\r\n") == 0) {
+    message.erase(message.size() - 2, 1);
+  }
 
   EXPECT_EQ(outcome.diagnostics,
             "quill: bad: " + message +
@@ -106,6 +111,18 @@ TEST_F(PeriodsTest, GoesOnPastAFolderThatFailsAndKeepsItsEarlierDateList) {
   EXPECT_EQ(folder_.EntriesOf("bad"), (std::set<std::string>{"AllPictures.txt", "DateList.txt"}));
   EXPECT_EQ(folder_.EntriesOf("empty"), std::set<std::string>{});
   EXPECT_TRUE(folder_.ReadFile("good/DateList.txt").has_value());
+}
+
+// Folder names are UTF-8 on every system, Windows included.
+TEST_F(PeriodsTest, RunsAFolderWhoseNameIsBeyondAscii) {
+  const std::string folder = "Saison \xC3\xA9t\xC3\xA9 2016";  // "Saison été 2016"
+  folder_.MakeFolder(folder);
+  folder_.WriteFile(folder + "/AllPictures.txt", ExampleCatalogue());
+  const RunOutcome outcome = Quill({"periods", "--days", "7", folder});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(outcome.diagnostics, "quill: " + folder + ": 4 locations, 362 pictures, 13 periods\n");
+  EXPECT_EQ(folder_.ReadFile(folder + "/DateList.txt"),
+            DateListOfQuillanderby(ExampleCatalogue(), 7));
 }
 
 TEST_F(PeriodsTest, ReplacesAnEarlierDateListOnlyWithForce) {
