@@ -31,4 +31,13 @@ struct PeriodList {
 // location without a row whose year is above 0 has no period.
 void CutPeriods(std::span<const PictureRow> rows, std::int32_t gap_threshold, PeriodList& list);
 
+// The two rules CutPeriods cuts by, for whoever must count its periods
+// without cutting them. The row the first period starts at: the first whose
+// year is above 0, or rows.size() when there is none.
+std::size_t FirstPeriodRow(std::span<const PictureRow> rows);
+// Whether the gap before `row` closes a period and starts the next.
+inline bool CutsBefore(const PictureRow& row, std::int32_t gap_threshold) {
+  return row.gap > gap_threshold;
+}
+
 }  // namespace quill

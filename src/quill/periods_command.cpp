@@ -13,7 +13,7 @@
 #include "quill/file_paths.h"
 #include "quill/messages.h"
 #include "quill/output_file.h"
-#include "run/gap_threshold.h"
+#include "dates/gap_threshold.h"
 #include "run/run_stages.h"
 
 namespace quill {

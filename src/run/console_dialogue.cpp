@@ -5,7 +5,7 @@
 #include "base/fatal_error.h"
 #include "run/answer_reader.h"
 #include "run/console.h"
-#include "run/gap_threshold.h"
+#include "dates/gap_threshold.h"
 #include "run/item_line.h"
 
 namespace quill {

@@ -12,7 +12,7 @@
 #include "dates/cut_periods.h"
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
-#include "run/gap_threshold.h"
+#include "dates/gap_threshold.h"
 #include "run/run_context.h"
 
 namespace quill {
