@@ -10,6 +10,7 @@
 #include "quill/export_command.h"
 #include "quill/messages.h"
 #include "quill/periods_command.h"
+#include "quill/thresholds_command.h"
 #include "quill/usage_error.h"
 
 #ifndef QUILL_VERSION
@@ -23,6 +24,7 @@ namespace {
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
   commands.push_back(AddPeriodsCommand(app));
+  commands.push_back(AddThresholdsCommand(app));
   commands.push_back(AddExportCommand(app));
   commands.push_back(AddChartCommand(app));
   return commands;

@@ -10,9 +10,9 @@
 #include "catalogue/survey.h"
 #include "datelist/date_list_writer.h"
 #include "dates/cut_periods.h"
+#include "dates/gap_threshold.h"
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
-#include "dates/gap_threshold.h"
 #include "run/run_context.h"
 
 namespace quill {
@@ -29,28 +29,48 @@ void RunNeedingMemoryFor(const char* what, Stage&& stage) {
   }
 }
 
-std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source) {
-  RunContext context;
-  context.catalogue = OpenCatalogue(folder);
-  if (!context.catalogue) return std::nullopt;
+constexpr const char* kTables = "the tables of this catalogue";
 
+// Opens the catalogue, surveys it and rewinds it; false, having read
+// nothing, when it cannot be opened.
+bool OpenAndSurvey(Folder& folder, RunContext& context) {
+  context.catalogue = OpenCatalogue(folder);
+  if (!context.catalogue) return false;
   SurveyCatalogue(*context.catalogue, context.record, context.survey);
   context.catalogue->RewindCatalogue();
-  const SurveyCounts& counts = context.survey.counts;
-  source.NoteSurveyCounts(counts);
-  constexpr const char* kTables = "the tables of this catalogue";
-  RunNeedingMemoryFor(kTables, [&] { SizeTables(counts, context.tables); });
-  context.gap_threshold = source.ChooseGapThreshold();
+  return true;
+}
+
+void SizeTablesOf(RunContext& context) {
+  RunNeedingMemoryFor(kTables, [&] { SizeTables(context.survey.counts, context.tables); });
+}
+
+// Files every picture and closes the catalogue.
+void FileAndClose(RunContext& context) {
   RunNeedingMemoryFor(kTables, [&] {
-    FilePictures(*context.catalogue, context.record, counts.base_year, context.tables);
+    FilePictures(*context.catalogue, context.record, context.survey.counts.base_year,
+                 context.tables);
   });
   context.catalogue->CloseCatalogue();
   context.catalogue.reset();
+}
 
-  context.date_list = CreateDateList(folder);
+void OrderAndMeasure(RunContext& context) {
   RunNeedingMemoryFor("the working space of ordering the pictures",
                       [&] { OrderPictures(context.tables.pictures); });
   MeasureGaps(context.tables.pictures);
+}
+
+std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source) {
+  RunContext context;
+  if (!OpenAndSurvey(folder, context)) return std::nullopt;
+  source.NoteSurveyCounts(context.survey.counts);
+  SizeTablesOf(context);
+  context.gap_threshold = source.ChooseGapThreshold();
+  FileAndClose(context);
+
+  context.date_list = CreateDateList(folder);
+  OrderAndMeasure(context);
   RunSummary summary;
   summary.locations = context.tables.locations.size();
   for (std::size_t location = 0; location < summary.locations; ++location) {
@@ -64,6 +84,18 @@ std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source
   context.date_list->CloseDateList();
   context.date_list.reset();
   return summary;
+}
+
+bool RunStagesToOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+  RunContext context;
+  if (!OpenAndSurvey(folder, context)) return false;
+  SizeTablesOf(context);
+  FileAndClose(context);
+  OrderAndMeasure(context);
+  for (std::size_t location = 0; location < context.tables.locations.size(); ++location) {
+    visit(context.tables.locations[location].name, context.tables.pictures.RowsOf(location));
+  }
+  return true;
 }
 
 // A threshold known before the run.
@@ -82,6 +114,14 @@ class GivenGapThreshold : public GapThresholdSource {
 std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSource& source) {
   try {
     return RunStagesOf(folder, source);
+  } catch (const std::bad_alloc&) {
+    throw FatalError(kOutOfMemoryDiagnostic);
+  }
+}
+
+bool RunCatalogueToOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+  try {
+    return RunStagesToOrderedRows(folder, visit);
   } catch (const std::bad_alloc&) {
     throw FatalError(kOutOfMemoryDiagnostic);
   }

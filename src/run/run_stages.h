@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 
+#include "catalogue/catalogue_record.h"
+#include "catalogue/picture_table.h"
 #include "catalogue/survey.h"
 
 namespace quill {
@@ -46,6 +50,16 @@ class GapThresholdSource {
 // goes on as it is. A date list that was created is complete and closed when
 // this returns, and removed when it throws.
 std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSource& source);
+
+// The stages of a run that put every location's pictures in date order
+// with their gaps measured, with no threshold and no date list: survey,
+// rewind, size the tables, file, close the catalogue, order, measure the
+// gaps. Then `visit` is handed each location's name and rows, in the order
+// of the date list. Returns false, having read nothing, when the catalogue
+// cannot be opened; fatal ends as RunCatalogueToDateList's.
+using OrderedRowsVisit =
+    std::function<void(const LocationName& name, std::span<const PictureRow> rows)>;
+bool RunCatalogueToOrderedRows(Folder& folder, const OrderedRowsVisit& visit);
 
 // The run that MAIN makes when the question is answered with `gap_threshold`,
 // without a console: the same "DateList.txt", byte for byte, and the same

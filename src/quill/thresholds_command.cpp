@@ -1,0 +1,111 @@
+#include "quill/thresholds_command.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "dates/gap_threshold.h"
+#include "dates/threshold_tally.h"
+#include "quill/csv_writer.h"
+#include "quill/date_list_days.h"
+#include "quill/exit_status.h"
+#include "quill/file_paths.h"
+#include "quill/output_file.h"
+#include "quill/output_options.h"
+#include "run/run_stages.h"
+#include "run/stdio_folder.h"
+
+namespace quill {
+namespace {
+
+struct ThresholdsOptions {
+  std::string folder;
+  bool by_location = false;
+  std::string output;
+  bool force = false;
+};
+
+// A location's tally, under the name the tables show it by.
+struct LocationTally {
+  std::string name;
+  ThresholdTally tally;
+};
+
+void WriteTallyRows(CsvWriter& csv, const std::string* location, const ThresholdTally& tally) {
+  for (std::int32_t days = kFewestGapDays; days <= kMostGapDays; ++days) {
+    const auto at = static_cast<std::size_t>(days);
+    if (location != nullptr) csv.Field(*location);
+    csv.Field(std::to_string(days));
+    csv.Field(std::to_string(tally.periods[at]));
+    csv.Field(std::to_string(tally.operating_days[at]));
+    csv.EndRow();
+  }
+}
+
+int RunThresholds(const ThresholdsOptions& options) {
+  std::optional<std::filesystem::path> output;
+  if (!options.output.empty()) {
+    output = PathFromUtf8(options.output);
+    CheckReplaceable(*output, options.force);
+  }
+  // The catalogue is read by the program's own stages, once for all the
+  // thresholds; each location's gaps are then tallied in one pass.
+  ThresholdTally total;
+  std::vector<LocationTally> locations;
+  StdioFolder folder(options.folder.empty() ? std::string() : options.folder);
+  const std::string shown = options.folder.empty() ? "" : options.folder + ": ";
+  try {
+    const bool read = RunCatalogueToOrderedRows(
+        folder, [&](const LocationName& name, std::span<const PictureRow> rows) {
+          if (options.by_location) {
+            locations.push_back({std::string(ShownName(name)), {}});
+            TallyThresholds(rows, locations.back().tally);
+          } else {
+            TallyThresholds(rows, total);
+          }
+        });
+    if (!read) throw FatalError("AllPictures.txt was not found in this folder or cannot be read");
+  } catch (const FatalError& failure) {
+    throw FatalError(shown + failure.what());
+  }
+
+  const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);
+  CsvWriter csv(*sink);
+  if (options.by_location) {
+    for (const char* field : {"location", "days", "periods", "operating_days"}) csv.Field(field);
+    csv.EndRow();
+    for (const LocationTally& location : locations) {
+      WriteTallyRows(csv, &location.name, location.tally);
+    }
+  } else {
+    for (const char* field : {"days", "periods", "operating_days"}) csv.Field(field);
+    csv.EndRow();
+    WriteTallyRows(csv, nullptr, total);
+  }
+  sink->Finish();
+  return kQuillSuccess;
+}
+
+}  // namespace
+
+Command AddThresholdsCommand(CLI::App& app) {
+  auto options = std::make_shared<ThresholdsOptions>();
+  CLI::App* command = app.add_subcommand(
+      "thresholds",
+      "Show how the periods depend on the threshold: reads FOLDER/AllPictures.txt once and "
+      "writes a CSV table with one row for each threshold from 2 to 30 days: the periods "
+      "that 'quill periods --days N' would cut over all locations, and the days they cover, "
+      "both ends counted.");
+  command->add_option("FOLDER", options->folder, "The folder holding AllPictures.txt")
+      ->default_str(".");
+  command->add_flag("--by-location", options->by_location,
+                    "One row for each location and threshold, the location first");
+  AddOutputOptions(*command, options->output, options->force,
+                   "Write the table to FILE instead of standard output");
+  return {command, [options] { return RunThresholds(*options); }};
+}
+
+}  // namespace quill
