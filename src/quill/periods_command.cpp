@@ -8,12 +8,12 @@
 
 #include "base/fatal_error.h"
 #include "datelist/date_list_writer.h"
+#include "dates/gap_threshold.h"
 #include "quill/atomic_write_folder.h"
 #include "quill/exit_status.h"
 #include "quill/file_paths.h"
 #include "quill/messages.h"
 #include "quill/output_file.h"
-#include "dates/gap_threshold.h"
 #include "run/run_stages.h"
 
 namespace quill {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "base/fatal_error.h"
+#include "dates/gap_threshold.h"
 #include "run/answer_reader.h"
 #include "run/console.h"
-#include "dates/gap_threshold.h"
 #include "run/item_line.h"
 
 namespace quill {
