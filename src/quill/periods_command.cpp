@@ -56,21 +56,29 @@ int RunPeriods(const PeriodsOptions& options) {
 Command AddPeriodsCommand(CLI::App& app) {
   auto options = std::make_shared<PeriodsOptions>();
   CLI::App* command = app.add_subcommand(
-      "periods",
-      "Cut the operating periods in each FOLDER as quillanderby does when it is answered with "
-      "--days, without the dialogue: FOLDER/AllPictures.txt is read and FOLDER/DateList.txt "
-      "written, byte for byte the same. An existing DateList.txt is replaced only with --force. "
-      "One line per folder on standard error: locations, pictures, periods. A folder that "
-      "fails is reported, keeps its earlier DateList.txt, and the others still run.");
+      "periods", "Cut the operating periods in each folder without the dialogue.");
   command
       ->add_option("--days", options->days,
                    "The longest gap in days that still counts as one stretch of operation")
+      ->type_name("N")
       ->required()
       ->check(CLI::Range(kFewestGapDays, kMostGapDays));
-  command->add_flag("--force", options->replace, "Replace an existing DateList.txt");
-  command->add_option("folders", options->folders, "Folders holding AllPictures.txt")
-      ->type_name("FOLDER")
-      ->default_str(".");
+  command->add_flag("--force", options->replace, "Replace a DateList.txt that exists already");
+  command
+      ->add_option("FOLDER", options->folders,
+                   "The folders that hold AllPictures.txt [default: the working folder]")
+      ->type_name("");
+  command->footer(
+      "In each FOLDER, reads AllPictures.txt and writes DateList.txt, byte for byte\n"
+      "what quillanderby writes when it is answered with --days. The date list\n"
+      "appears only when it is complete, and replaces an earlier one only with\n"
+      "--force. One line per folder on standard error: locations, pictures,\n"
+      "periods. A folder that fails is reported with quillanderby's own message\n"
+      "and keeps what it held; the others still run, and the status is 1.\n"
+      "\n"
+      "Examples:\n"
+      "  quill periods --days 7\n"
+      "  quill periods --days 10 --force survey-2018 survey-2019 survey-2020");
   return {command, [options] {
             if (options->folders.empty()) options->folders.emplace_back(".");
             return RunPeriods(*options);

@@ -94,17 +94,26 @@ int RunThresholds(const ThresholdsOptions& options) {
 Command AddThresholdsCommand(CLI::App& app) {
   auto options = std::make_shared<ThresholdsOptions>();
   CLI::App* command = app.add_subcommand(
-      "thresholds",
-      "Show how the periods depend on the threshold: reads FOLDER/AllPictures.txt once and "
-      "writes a CSV table with one row for each threshold from 2 to 30 days: the periods "
-      "that 'quill periods --days N' would cut over all locations, and the days they cover, "
-      "both ends counted.");
-  command->add_option("FOLDER", options->folder, "The folder holding AllPictures.txt")
-      ->default_str(".");
+      "thresholds", "Show how the periods depend on the threshold, from 2 to 30 days.");
+  command
+      ->add_option("FOLDER", options->folder,
+                   "The folder that holds AllPictures.txt [default: the working folder]")
+      ->type_name("");
   command->add_flag("--by-location", options->by_location,
                     "One row for each location and threshold, the location first");
   AddOutputOptions(*command, options->output, options->force,
                    "Write the table to FILE instead of standard output");
+  command->footer(
+      "Reads FOLDER/AllPictures.txt once and writes a CSV table, one row for each\n"
+      "threshold from 2 to 30 days: days,periods,operating_days. 'periods' is the\n"
+      "number of periods over all locations that 'quill periods --days N' would\n"
+      "write; 'operating_days' the days they cover, both ends counted. A threshold\n"
+      "past which the periods barely change is one the gaps of the survey do not\n"
+      "hinge on.\n"
+      "\n"
+      "Examples:\n"
+      "  quill thresholds survey-2019\n"
+      "  quill thresholds survey-2019 --by-location -o thresholds.csv");
   return {command, [options] { return RunThresholds(*options); }};
 }
 
