@@ -100,17 +100,15 @@ void CloseNewestLocation(Tables& tables, std::size_t location) {
                            : PictureRow{year, month, day,
                                         DayNumberInPlace(tables, base_year, year, month, day), 0};
       // Whether the location's rows are in ascending day number so far, and
-      // the gap of the row, by the rules of MeasureGaps: a location that
-      // stays in order needs neither ordering nor measuring afterwards.
+      // the gap of the row: a location that stays in order needs neither
+      // ordering nor measuring afterwards.
       if (tables.locations[location].picture_count++ == 0) {
         if (location > 0) CloseNewestLocation(tables, location - 1);
         tables.newest_in_order = true;
       } else {
         const std::int32_t before = rows.back().day_number;
         tables.newest_in_order &= row.day_number >= before;
-        if (std::min(row.day_number, before) > 0) {
-          row.gap = static_cast<std::int32_t>(std::int64_t{row.day_number} - before);
-        }
+        row.gap = MeasureGap(before, row.day_number);
       }
       rows.push_back(row);
       return;

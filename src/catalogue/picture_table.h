@@ -21,6 +21,14 @@ struct PictureRow {
   }
 };
 
+// The gap of a row whose day number is `here`, after a row whose day number
+// is `before`: the days between them, or 0 when either day number is 0 or
+// less. Branch-free: filing takes it once per picture.
+inline std::int32_t MeasureGap(std::int32_t before, std::int32_t here) {
+  const bool measured = here > 0 && before > 0;
+  return measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
+}
+
 // The rows of every location, each location's rows side by side in one
 // block, blocks in location order. Storage grows with the pictures filed,
 // never with locations times the longest run.

@@ -216,6 +216,24 @@ TEST_F(FilingTest, CatalogueChangedAfterTheSurvey) {
 
 void IgnoreDiagnostic(const char*) {}
 
+// The date list of a whole run in memory on `catalogue`, answered 7.
+std::string DateListAt7(const std::string& catalogue) {
+  testing::MemoryFolder folder;
+  folder.files["AllPictures.txt"] = catalogue;
+  testing::MemoryConsole console("7\n\n");
+  EXPECT_EQ(MAIN(console, folder, IgnoreDiagnostic), 0);
+  return folder.files["DateList.txt"];
+}
+
+TEST(FilingRun, NoCutAfterAPictureWhoseDayNumberIsZero) {
+  // In date order, so that filing measures the gaps itself: 2016-01-00 has
+  // day number 0, so the gap to 2016-03-05 is 0, not 65, and the three
+  // pictures make one period.
+  EXPECT_EQ(DateListAt7(Line("Gate", "2016-01-00") + Line("Gate", "2016-03-05") +
+                        Line("Gate", "2016-03-06")),
+            Field("Gate") + " 000000 0000000 0000\r\n  1\r\n2016  1  0 2016  3  6\r\n");
+}
+
 TEST(FilingRun, CatalogueReplacedWhileTheQuestionWaits) {
   testing::MemoryFolder folder;
   folder.files["AllPictures.txt"] = Line("A", "2016 05 01") + Line("A", "2016 05 03");
