@@ -25,7 +25,8 @@ struct OrderingScratch {
 // included, in O(n log n). A location already in order is left as it is.
 void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch);
 
-// Orders the rows of every location.
+// Orders the rows of every location that is not KnownInOrder (filing found
+// those in order already).
 void OrderPictures(PictureTable& pictures);
 
 }  // namespace quill

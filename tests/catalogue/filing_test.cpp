@@ -48,8 +48,9 @@ struct Location {
   }
 };
 
-// Both passes over `content`, as the run makes them; `between` may change
-// the folder after the survey, as a user could while the question waits.
+// Both passes over `content`, as the run makes them; `changed_content`, when
+// given, replaces the file after the survey, as a user could while the
+// question waits.
 class FilingTest : public ::testing::Test {
  protected:
   std::vector<Location> File(const std::string& content,
