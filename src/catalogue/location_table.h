@@ -10,6 +10,9 @@
 
 namespace quill {
 
+// No entry: the location before the first record.
+inline constexpr std::uint32_t kNoLocation = UINT32_MAX;
+
 struct LocationEntry {
   LocationName name;
   std::int32_t picture_count = 0;
@@ -50,6 +53,9 @@ class LocationTable {
     }
     return Add(name);
   }
+
+  // Drops every entry from `count` on.
+  void KeepFirst(std::size_t count);
 
   std::size_t size() const { return entries_.size(); }
   LocationEntry& operator[](std::size_t index) { return entries_[index]; }

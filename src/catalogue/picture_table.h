@@ -40,24 +40,31 @@ class PictureTable {
   std::span<const PictureRow> RowsOf(std::size_t location) const {
     return {rows_.data() + starts_[location], starts_[location + 1] - starts_[location]};
   }
-  std::size_t locations() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+  std::size_t locations() const { return starts_.size() - 1; }
 
-  std::vector<PictureRow>& rows() { return rows_; }
-  // Where each location's block begins, with one more entry for the end.
-  std::vector<std::size_t>& starts() { return starts_; }
+  // Makes the table one block of `sizes[l]` rows of zeros for each location
+  // l, in order, with no location known to be in order.
+  void LayOutBlocks(std::span<const std::size_t> sizes);
+  // Keeps the first `kept[l]` rows of each block l and no block from
+  // kept.size() on, moving the blocks together.
+  void ShortenBlocks(std::span<const std::size_t> kept);
+  // Room for `rows` rows in all without growing.
+  void Reserve(std::size_t rows) { rows_.reserve(rows); }
+  // Adds a block holding `rows` for the next location.
+  void AppendBlock(std::span<const PictureRow> rows);
+  // Adds `rows` at the end of the last block.
+  void ExtendLastBlock(std::span<const PictureRow> rows);
 
   // Whether a location's rows are known to stand in ascending day number
-  // with their gaps measured, which filing a grouped catalogue finds out on
-  // the way: ordering and measuring pass such a location by, as they would
-  // leave it as it is. A location beyond the flags is not known to be.
-  bool KnownInOrder(std::size_t location) const {
-    return location < in_order_.size() && in_order_[location] != 0;
-  }
-  std::vector<char>& in_order() { return in_order_; }
+  // with their gaps measured, which filing finds out on the way: ordering
+  // and measuring pass such a location by, as they would leave it as it is.
+  bool KnownInOrder(std::size_t location) const { return in_order_[location] != 0; }
+  void MarkInOrder(std::size_t location) { in_order_[location] = 1; }
 
  private:
   std::vector<PictureRow> rows_;
-  std::vector<std::size_t> starts_;
+  // Where each location's block begins, with one more entry for the end.
+  std::vector<std::size_t> starts_{0};
   std::vector<char> in_order_;
 };
 

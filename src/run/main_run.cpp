@@ -35,7 +35,7 @@ int RunStages(Console& console, Folder& folder) {
   context.catalogue->RewindCatalogue();
   const SurveyCounts& counts = context.survey.counts;
   ShowSurveyCounts(console, counts.location_runs, counts.pictures, counts.longest_run);
-  SizeTables(counts, context.tables);
+  SizeTables(context.survey, context.tables);
   AskGapThreshold(console, context.gap_threshold);
   FilePictures(*context.catalogue, context.record, counts.base_year, context.tables);
   context.catalogue->CloseCatalogue();

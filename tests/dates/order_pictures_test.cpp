@@ -186,11 +186,7 @@ TEST(OrderPictures, OrdersEveryLocationOfTheTableOnItsOwn) {
       {Dated(2015, 1, 2), Dated(2015, 1, 1)},
   };
   PictureTable table;
-  table.starts().push_back(0);
-  for (const std::vector<PictureRow>& rows : locations) {
-    table.rows().insert(table.rows().end(), rows.begin(), rows.end());
-    table.starts().push_back(table.rows().size());
-  }
+  for (const std::vector<PictureRow>& rows : locations) table.AppendBlock(rows);
   OrderPictures(table);
   for (std::size_t location = 0; location < locations.size(); ++location) {
     SCOPED_TRACE(location);
@@ -199,6 +195,21 @@ TEST(OrderPictures, OrdersEveryLocationOfTheTableOnItsOwn) {
     const std::span<PictureRow> rows = table.RowsOf(location);
     EXPECT_TRUE(SameRows({rows.begin(), rows.end()}, expected));
   }
+}
+
+TEST(OrderPictures, PassesByALocationKnownInOrder) {
+  // Only filing marks a location in order, having seen its rows ascend; a
+  // marked location is left exactly as it is.
+  const std::vector<PictureRow> rows = {Dated(2015, 1, 2), Dated(2015, 1, 1)};
+  PictureTable table;
+  table.AppendBlock(rows);
+  table.AppendBlock(rows);
+  table.MarkInOrder(1);
+  OrderPictures(table);
+  const std::span<PictureRow> ordered = table.RowsOf(0);
+  const std::span<PictureRow> passed = table.RowsOf(1);
+  EXPECT_TRUE(SameRows({ordered.begin(), ordered.end()}, {rows[1], rows[0]}));
+  EXPECT_TRUE(SameRows({passed.begin(), passed.end()}, rows));
 }
 
 }  // namespace
