@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -8,14 +9,41 @@
 
 namespace quill {
 
+// A row of a group of equal day numbers whose dates differ, as the exact
+// tie arrangement needs it: its date, and how many rows with a smaller day
+// number stand before it in filing order.
+struct TiedRow {
+  std::int16_t year = 0;
+  std::int8_t month = 0;
+  std::int8_t day = 0;
+  std::uint32_t smaller_before = 0;
+};
+
 // Working space of the ordering, kept from one location to the next so that
-// it is allocated once for the largest location.
+// it is allocated once for the largest need. Apart from the tied rows and a
+// copy of at most 4 MiB of rows, it grows with the span of day numbers,
+// never with the rows: a larger location is ordered in place.
 struct OrderingScratch {
-  std::vector<std::uint32_t> order;
-  std::vector<std::uint32_t> counts;
-  std::vector<std::uint64_t> keys;
+  // The most rows of a location that are copied on their way into order
+  // (4 MiB of them); a larger location is ordered in place.
+  std::size_t most_copied_rows = (std::size_t{4} << 20) / sizeof(PictureRow);
   std::vector<PictureRow> rows;
+  // Per day number: where its rows begin in ascending order, with one more
+  // entry for the end, and the next place to fill while rows are moved.
+  std::vector<std::uint32_t> starts;
+  std::vector<std::uint32_t> next;
+  // Per day number: the date of its first row, and whether another row of
+  // it has a different date.
+  std::vector<std::uint32_t> first_dates;
+  std::vector<char> dates_differ;
+  // The distinct day numbers, ascending, when they spread too far apart to
+  // be counted one by one.
+  std::vector<std::int32_t> day_numbers;
+  // Counts of rows per day number seen so far in filing order (a Fenwick
+  // tree), the tied rows of every group whose dates differ, and one such
+  // group's working space.
   std::vector<std::uint32_t> tree;
+  std::vector<TiedRow> tied;
   std::vector<std::uint32_t> group;
 };
 

@@ -65,13 +65,22 @@ std::string Describe(const std::vector<PictureRow>& rows) {
          << "\n  got      " << Describe(actual) << "\n  expected " << Describe(expected);
 }
 
-std::vector<PictureRow> Ordered(std::vector<PictureRow> rows) {
-  OrderingScratch scratch;
-  OrderLocationPictures(rows, scratch);
-  return rows;
-}
+// Ordering copies the rows of a location of up to most_copied_rows rows
+// and moves those of a larger one in place: every test of the exchange
+// sort's order is made both ways.
+class OrderingWays : public ::testing::TestWithParam<bool> {
+ protected:
+  OrderingWays() {
+    if (GetParam()) scratch.most_copied_rows = 0;
+  }
+  OrderingScratch scratch;  // shared, as one run shares it over its locations
+};
+INSTANTIATE_TEST_SUITE_P(OrderPictures, OrderingWays, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& way) {
+                           return way.param ? "InPlace" : "Copied";
+                         });
 
-TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
+TEST_P(OrderingWays, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
   struct Example {
     const char* what;
     std::vector<PictureRow> filed;
@@ -98,7 +107,9 @@ TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
     std::vector<PictureRow> by_exchange = example.filed;
     ExchangeSort(by_exchange);
     ASSERT_TRUE(SameRows(by_exchange, example.ordered));
-    EXPECT_TRUE(SameRows(Ordered(example.filed), example.ordered));
+    std::vector<PictureRow> rows = example.filed;
+    OrderLocationPictures(rows, scratch);
+    EXPECT_TRUE(SameRows(rows, example.ordered));
   }
 }
 
@@ -118,11 +129,10 @@ std::vector<PictureRow> RandomLocation(std::mt19937& random, std::size_t size,
   return rows;
 }
 
-TEST(OrderPictures, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
+TEST_P(OrderingWays, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
   std::mt19937 random(42);
   std::uniform_int_distribution<std::size_t> size(1, 12);
   std::uniform_int_distribution<std::int32_t> day_numbers(1, 5);
-  OrderingScratch scratch;  // shared, as one run shares it over its locations
   for (int i = 0; i < 20000; ++i) {
     std::vector<PictureRow> rows = RandomLocation(random, size(random), day_numbers(random), 1);
     std::vector<PictureRow> expected = rows;
@@ -132,13 +142,12 @@ TEST(OrderPictures, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
   }
 }
 
-TEST(OrderPictures, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
+TEST_P(OrderingWays, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
   // Day numbers tens of thousands of days apart take the ordering's
   // wide-range path, ties included.
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> size(2, 40);
   std::uniform_int_distribution<std::int32_t> day_numbers(2, 8);
-  OrderingScratch scratch;
   for (int i = 0; i < 5000; ++i) {
     std::vector<PictureRow> rows =
         RandomLocation(random, size(random), day_numbers(random), 500'000);
@@ -156,13 +165,14 @@ TEST(OrderPictures, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
                                   Row(-999, 1, 1, 1)};
   std::vector<PictureRow> expected = rows;
   ExchangeSort(expected);
-  EXPECT_TRUE(SameRows(Ordered(rows), expected));
+  OrderLocationPictures(rows, scratch);
+  EXPECT_TRUE(SameRows(rows, expected));
 }
 
-TEST(OrderPictures, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
-  // Groups of many equal day numbers, for both ways of sorting the positions.
+TEST_P(OrderingWays, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
+  // Groups of many equal day numbers, with day numbers counted one by one
+  // and spread far apart.
   std::mt19937 random(2016);
-  OrderingScratch scratch;
   for (std::int32_t spread : {1, 100'000}) {
     for (std::size_t size : {100U, 700U, 2000U}) {
       for (std::int32_t day_numbers : {2, 10, 60}) {
