@@ -7,7 +7,8 @@ namespace quill {
 void PictureTable::LayOutBlocks(std::span<const std::size_t> sizes) {
   starts_.assign(1, 0);
   for (const std::size_t size : sizes) starts_.push_back(starts_.back() + size);
-  rows_.assign(starts_.back(), PictureRow{});
+  rows_.clear();
+  rows_.resize(starts_.back());
   in_order_.assign(sizes.size(), 0);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -29,6 +32,27 @@ inline std::int32_t MeasureGap(std::int32_t before, std::int32_t here) {
   return measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
 }
 
+// An allocator that leaves the elements it makes without arguments as the
+// memory holds them, unwritten. The rows of a table laid out for filing are
+// each written by filing before anything reads them, or dropped: writing
+// zeros first would pass once more over all of them.
+template <typename T>
+struct UnwrittenAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {  // NOLINT(readability-identifier-naming): the standard library's name
+    using other = UnwrittenAllocator<U>;
+  };
+  UnwrittenAllocator() = default;
+  template <typename U>
+  explicit UnwrittenAllocator(const UnwrittenAllocator<U>& /*other*/) {}
+  template <typename U, typename... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    if constexpr (sizeof...(Arguments) > 0) {
+      ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+  }
+};
+
 // The rows of every location, each location's rows side by side in one
 // block, blocks in location order. Storage grows with the pictures filed,
 // never with locations times the longest run.
@@ -42,8 +66,9 @@ class PictureTable {
   }
   std::size_t locations() const { return starts_.size() - 1; }
 
-  // Makes the table one block of `sizes[l]` rows of zeros for each location
-  // l, in order, with no location known to be in order.
+  // Makes the table one block of `sizes[l]` rows for each location l, in
+  // order, with no location known to be in order. The rows are not written
+  // here: each is to be written before it is read, or dropped.
   void LayOutBlocks(std::span<const std::size_t> sizes);
   // Keeps the first `kept[l]` rows of each block l and no block from
   // kept.size() on, moving the blocks together.
@@ -62,7 +87,7 @@ class PictureTable {
   void MarkInOrder(std::size_t location) { in_order_[location] = 1; }
 
  private:
-  std::vector<PictureRow> rows_;
+  std::vector<PictureRow, UnwrittenAllocator<PictureRow>> rows_;
   // Where each location's block begins, with one more entry for the end.
   std::vector<std::size_t> starts_{0};
   std::vector<char> in_order_;

@@ -121,6 +121,10 @@ bool CountPlaces(std::span<const PictureRow> rows, std::size_t places, Place pla
 // stays small: each row taken out of a place where it does not belong is
 // put at the next free position of its own place, and the row found there
 // goes on in its stead.
+// How far ahead of a place's next free position moving in place asks for
+// the rows: three cache lines of 64 bytes.
+constexpr std::size_t kAhead = 16;
+
 template <typename Place>
 void MoveRowsToTheirPlaces(std::span<PictureRow> rows, std::size_t places, Place place,
                            OrderingScratch& scratch) {
@@ -138,7 +142,11 @@ void MoveRowsToTheirPlaces(std::span<PictureRow> rows, std::size_t places, Place
     while (next[k] < starts[k + 1]) {
       PictureRow row = rows[next[k]];
       for (std::size_t home = place(row.day_number); home != k; home = place(row.day_number)) {
-        std::swap(row, rows[next[home]++]);
+        // Each place's next free positions are read and written in turn:
+        // asked for ahead, they are at hand when the place's turn comes.
+        const std::uint32_t at = next[home]++;
+        __builtin_prefetch(&rows[std::min<std::size_t>(at + kAhead, rows.size() - 1)], 1);
+        std::swap(row, rows[at]);
       }
       rows[next[k]++] = row;
     }
