@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 
 namespace quill {
 namespace {
@@ -50,6 +49,19 @@ class CountTree {
   std::span<std::uint32_t> tree_;
 };
 
+// Writes the packed `date` into the year, month and day of every row of
+// `slots`.
+void WriteDate(std::uint32_t date, std::span<PictureRow> slots) {
+  const auto year = static_cast<std::int16_t>(date >> 16);
+  const auto month = static_cast<std::int8_t>(date >> 8);
+  const auto day = static_cast<std::int8_t>(date);
+  for (PictureRow& row : slots) {
+    row.year = year;
+    row.month = month;
+    row.day = day;
+  }
+}
+
 bool IsAscending(std::span<const PictureRow> rows) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (rows[i].day_number < rows[i - 1].day_number) return false;
@@ -72,6 +84,9 @@ struct DayNumberOffset {
   std::size_t operator()(std::int32_t day_number) const {
     return static_cast<std::size_t>(std::int64_t{day_number} - low);
   }
+  std::int32_t DayNumberAt(std::size_t place) const {
+    return static_cast<std::int32_t>(low + static_cast<std::int64_t>(place));
+  }
 };
 // Or its rank among the distinct day numbers, for a wider span.
 struct DayNumberRank {
@@ -80,6 +95,7 @@ struct DayNumberRank {
     return static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), day_number) -
                                     distinct.begin());
   }
+  std::int32_t DayNumberAt(std::size_t place) const { return distinct[place]; }
 };
 
 bool CountingFits(std::int32_t low, std::int32_t high, std::size_t rows) {
@@ -114,45 +130,6 @@ bool CountPlaces(std::span<const PictureRow> rows, std::size_t places, Place pla
   return any_differ;
 }
 
-// Moves the rows into ascending order of their places, the rows of one
-// place in no particular order. A location of up to most_copied_rows rows
-// is copied out, one stream per place, and back, which runs at the speed of
-// the memory; a larger one is moved in place, so that the working space
-// stays small: each row taken out of a place where it does not belong is
-// put at the next free position of its own place, and the row found there
-// goes on in its stead.
-// How far ahead of a place's next free position moving in place asks for
-// the rows: three cache lines of 64 bytes.
-constexpr std::size_t kAhead = 16;
-
-template <typename Place>
-void MoveRowsToTheirPlaces(std::span<PictureRow> rows, std::size_t places, Place place,
-                           OrderingScratch& scratch) {
-  const std::vector<std::uint32_t>& starts = scratch.starts;
-  std::vector<std::uint32_t>& next = scratch.next;
-  next.assign(starts.begin(), starts.end() - 1);
-  if (rows.size() <= scratch.most_copied_rows) {
-    std::vector<PictureRow>& copied = scratch.rows;
-    copied.resize(rows.size());
-    for (const PictureRow& row : rows) copied[next[place(row.day_number)]++] = row;
-    std::copy(copied.begin(), copied.end(), rows.begin());
-    return;
-  }
-  for (std::size_t k = 0; k < places; ++k) {
-    while (next[k] < starts[k + 1]) {
-      PictureRow row = rows[next[k]];
-      for (std::size_t home = place(row.day_number); home != k; home = place(row.day_number)) {
-        // Each place's next free positions are read and written in turn:
-        // asked for ahead, they are at hand when the place's turn comes.
-        const std::uint32_t at = next[home]++;
-        __builtin_prefetch(&rows[std::min<std::size_t>(at + kAhead, rows.size() - 1)], 1);
-        std::swap(row, rows[at]);
-      }
-      rows[next[k]++] = row;
-    }
-  }
-}
-
 // The tied rows of every place whose dates differ, in filing order, each
 // place's side by side in place order, with how many rows of a smaller
 // place stand before each: a scan in filing order that counts the rows of
@@ -161,9 +138,9 @@ template <typename Place>
 void CollectTiedRows(std::span<const PictureRow> rows, std::size_t places, Place place,
                      OrderingScratch& scratch) {
   const std::vector<char>& differ = scratch.dates_differ;
-  // The first place of each differing place's tied rows, in first_dates,
-  // which the counting has done with.
-  std::vector<std::uint32_t>& next_tied = scratch.first_dates;
+  // Where the tied rows of each differing place go next.
+  std::vector<std::uint32_t>& next_tied = scratch.next_tied;
+  next_tied.resize(places);
   std::uint32_t tied = 0;
   for (std::size_t k = 0; k < places; ++k) {
     next_tied[k] = tied;
@@ -181,17 +158,15 @@ void CollectTiedRows(std::span<const PictureRow> rows, std::size_t places, Place
   }
 }
 
-// Gives the rows of one day number, `slots` in ascending order, the dates
-// in the order of the exchange sort. `tied` are the group's rows in filing
-// order; `smaller` is the count of the location's rows with a smaller day
-// number. The rows that share one day number K end in the order of this
-// scan over the rows in filing order: a row with day number K is appended
-// to a sequence R; a row with a smaller day number moves R's first row to
-// its end. Treating R as a ring with a moving front, each append is an
-// insertion just before the front, and the moves between two appends (the
-// smaller rows between the two, from their counts) advance the front. The
-// insertions are laid out offline: the last one keeps its index, each
-// earlier one takes the index-th slot still free.
+// Writes into `slots`, the rows of one day number in ascending order, the
+// dates of the group's rows in the order of the exchange sort. `tied` are the group's rows in
+// filing order; `smaller` is the count of the location's rows with a smaller day number. The rows
+// that share one day number K end in the order of this scan over the rows in filing order: a row
+// with day number K is appended to a sequence R; a row with a smaller day number moves R's first
+// row to its end. Treating R as a ring with a moving front, each append is an insertion just before
+// the front, and the moves between two appends (the smaller rows between the two, from their
+// counts) advance the front. The insertions are laid out offline: the last one keeps its index,
+// each earlier one takes the index-th slot still free.
 void ArrangeTieGroup(std::span<const TiedRow> tied, std::uint32_t smaller,
                      std::span<PictureRow> slots, std::vector<std::uint32_t>& group) {
   const std::size_t m = tied.size();
@@ -222,25 +197,31 @@ void ArrangeTieGroup(std::span<const TiedRow> tied, std::uint32_t smaller,
 }
 
 // The ordering of a location whose rows are not in ascending order, with
-// the places that `place` gives to its day numbers. Rows of one day number
-// and one date are identical as far as anything after ordering can tell
-// (every gap is measured afterwards), so any order of them is the exchange
-// sort's; only groups of one day number whose dates differ need their order
-// worked out, from the rows in filing order, before the rows are moved.
+// the places that `place` gives to its day numbers. The rows of one day
+// number and one date are alike in every column that ordering moves (the
+// gap is measured afterwards), so that the rows of a place whose rows all
+// carry one date are simply written anew, as many as it counts, where the
+// place begins: no row is moved. Only a place whose dates differ needs the
+// order of its dates worked out, from the rows in filing order, before any
+// row is written.
 template <typename Place>
 void OrderByPlaces(std::span<PictureRow> rows, std::size_t places, Place place,
                    OrderingScratch& scratch) {
   const bool ties_differ = CountPlaces(rows, places, place, scratch);
   if (ties_differ) CollectTiedRows(rows, places, place, scratch);
-  MoveRowsToTheirPlaces(rows, places, place, scratch);
-  if (!ties_differ) return;
   std::span<const TiedRow> tied = scratch.tied;
   for (std::size_t k = 0; k < places; ++k) {
-    if (scratch.dates_differ[k] == 0) continue;
     const std::uint32_t begin = scratch.starts[k];
     const std::uint32_t size = scratch.starts[k + 1] - begin;
-    ArrangeTieGroup(tied.first(size), begin, rows.subspan(begin, size), scratch.group);
-    tied = tied.subspan(size);
+    const std::span<PictureRow> slots = rows.subspan(begin, size);
+    if (scratch.dates_differ[k] != 0) {
+      ArrangeTieGroup(tied.first(size), begin, slots, scratch.group);
+      tied = tied.subspan(size);
+    } else {
+      WriteDate(scratch.first_dates[k], slots);
+    }
+    const std::int32_t day_number = place.DayNumberAt(k);
+    for (PictureRow& row : slots) row.day_number = day_number;
   }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,18 +19,13 @@ struct TiedRow {
 };
 
 // Working space of the ordering, kept from one location to the next so that
-// it is allocated once for the largest need. Apart from the tied rows and a
-// copy of at most 4 MiB of rows, it grows with the span of day numbers,
-// never with the rows: a larger location is ordered in place.
+// it is allocated once for the largest need. Apart from the rows of tie
+// groups whose dates differ, it grows with the span of day numbers, never
+// with the rows: a location is ordered in place.
 struct OrderingScratch {
-  // The most rows of a location that are copied on their way into order
-  // (4 MiB of them); a larger location is ordered in place.
-  std::size_t most_copied_rows = (std::size_t{4} << 20) / sizeof(PictureRow);
-  std::vector<PictureRow> rows;
   // Per day number: where its rows begin in ascending order, with one more
-  // entry for the end, and the next place to fill while rows are moved.
+  // entry for the end.
   std::vector<std::uint32_t> starts;
-  std::vector<std::uint32_t> next;
   // Per day number: the date of its first row, and whether another row of
   // it has a different date.
   std::vector<std::uint32_t> first_dates;
@@ -44,6 +38,7 @@ struct OrderingScratch {
   // group's working space.
   std::vector<std::uint32_t> tree;
   std::vector<TiedRow> tied;
+  std::vector<std::uint32_t> next_tied;
   std::vector<std::uint32_t> group;
 };
 

@@ -65,22 +65,8 @@ std::string Describe(const std::vector<PictureRow>& rows) {
          << "\n  got      " << Describe(actual) << "\n  expected " << Describe(expected);
 }
 
-// Ordering copies the rows of a location of up to most_copied_rows rows
-// and moves those of a larger one in place: every test of the exchange
-// sort's order is made both ways.
-class OrderingWays : public ::testing::TestWithParam<bool> {
- protected:
-  OrderingWays() {
-    if (GetParam()) scratch.most_copied_rows = 0;
-  }
+TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
   OrderingScratch scratch;  // shared, as one run shares it over its locations
-};
-INSTANTIATE_TEST_SUITE_P(OrderPictures, OrderingWays, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& way) {
-                           return way.param ? "InPlace" : "Copied";
-                         });
-
-TEST_P(OrderingWays, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
   struct Example {
     const char* what;
     std::vector<PictureRow> filed;
@@ -129,7 +115,8 @@ std::vector<PictureRow> RandomLocation(std::mt19937& random, std::size_t size,
   return rows;
 }
 
-TEST_P(OrderingWays, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
+TEST(OrderPictures, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
+  OrderingScratch scratch;
   std::mt19937 random(42);
   std::uniform_int_distribution<std::size_t> size(1, 12);
   std::uniform_int_distribution<std::int32_t> day_numbers(1, 5);
@@ -142,7 +129,8 @@ TEST_P(OrderingWays, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
   }
 }
 
-TEST_P(OrderingWays, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
+TEST(OrderPictures, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
+  OrderingScratch scratch;
   // Day numbers tens of thousands of days apart take the ordering's
   // wide-range path, ties included.
   std::mt19937 random(7);
@@ -169,7 +157,8 @@ TEST_P(OrderingWays, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
   EXPECT_TRUE(SameRows(rows, expected));
 }
 
-TEST_P(OrderingWays, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
+TEST(OrderPictures, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
+  OrderingScratch scratch;
   // Groups of many equal day numbers, with day numbers counted one by one
   // and spread far apart.
   std::mt19937 random(2016);
