@@ -38,7 +38,7 @@ namespace {
   location_runs += 1 - repeated;
   longest_run = std::max(longest_run, run * (1 - repeated));
   run = run * repeated + 1;
-  previous_name = record.name;
+  previous_name.CopyFrom(record.name);
   // The pictures of each name: unlike the runs above, the first record
   // always begins a run of its name, blank or not.
   if (repeated == 0 || counted_location == kNoLocation) {
