@@ -49,9 +49,10 @@ class CountTree {
   std::span<std::uint32_t> tree_;
 };
 
-// Writes the packed `date` into the year, month and day of every row of
-// `slots`.
-void WriteDate(std::uint32_t date, std::span<PictureRow> slots) {
+// Writes the packed `date` and `day_number` into every row of `slots`; the
+// gaps stay as they are.
+void WriteDateAndDayNumber(std::uint32_t date, std::int32_t day_number,
+                           std::span<PictureRow> slots) {
   const auto year = static_cast<std::int16_t>(date >> 16);
   const auto month = static_cast<std::int8_t>(date >> 8);
   const auto day = static_cast<std::int8_t>(date);
@@ -59,6 +60,7 @@ void WriteDate(std::uint32_t date, std::span<PictureRow> slots) {
     row.year = year;
     row.month = month;
     row.day = day;
+    row.day_number = day_number;
   }
 }
 
@@ -214,13 +216,13 @@ void OrderByPlaces(std::span<PictureRow> rows, std::size_t places, Place place,
     const std::uint32_t begin = scratch.starts[k];
     const std::uint32_t size = scratch.starts[k + 1] - begin;
     const std::span<PictureRow> slots = rows.subspan(begin, size);
-    if (scratch.dates_differ[k] != 0) {
-      ArrangeTieGroup(tied.first(size), begin, slots, scratch.group);
-      tied = tied.subspan(size);
-    } else {
-      WriteDate(scratch.first_dates[k], slots);
-    }
     const std::int32_t day_number = place.DayNumberAt(k);
+    if (scratch.dates_differ[k] == 0) {
+      WriteDateAndDayNumber(scratch.first_dates[k], day_number, slots);
+      continue;
+    }
+    ArrangeTieGroup(tied.first(size), begin, slots, scratch.group);
+    tied = tied.subspan(size);
     for (PictureRow& row : slots) row.day_number = day_number;
   }
 }
