@@ -53,22 +53,30 @@ class Filing {
       if (location >= met_in_order_) NoteMeeting(location);
       previous_ = location;
     }
-    PictureRow row;
-    if (record.year >= base_year_) {  // else a row of zeros
-      row.year = static_cast<std::int16_t>(record.year);
-      row.month = static_cast<std::int8_t>(record.month);
-      row.day = static_cast<std::int8_t>(record.day);
-      row.day_number = DayNumber(row.year, row.month, row.day);
-    }
+    // A record below the base year is filed as a row of zeros.
+    const bool dated = record.year >= base_year_;
+    const auto year = static_cast<std::int16_t>(dated ? record.year : 0);
+    const auto month = static_cast<std::int8_t>(dated ? record.month : 0);
+    const auto day = static_cast<std::int8_t>(dated ? record.day : 0);
+    const std::int32_t day_number = dated ? DayNumber(year, month, day) : 0;
     // Whether the location's rows stand in ascending day number so far,
     // and the row's gap: a location that stays in order needs neither
     // ordering nor measuring afterwards.
     Block& block = blocks_[location];
-    row.gap = MeasureGap(block.last_day_number, row.day_number);
-    block.in_order &= row.day_number >= block.last_day_number;
-    block.last_day_number = row.day_number;
-    if (block.next == block.end) return FileBeyondBlock(location, row);
-    *block.next++ = row;
+    const std::int32_t gap = MeasureGap(block.last_day_number, day_number);
+    block.in_order &= day_number >= block.last_day_number;
+    block.last_day_number = day_number;
+    if (block.next == block.end) {
+      return FileBeyondBlock(location, PictureRow{year, month, day, day_number, gap});
+    }
+    // Field by field into the row itself: a row put together in memory
+    // first would be read back across the stores of its fields.
+    PictureRow& row = *block.next++;
+    row.year = year;
+    row.month = month;
+    row.day = day;
+    row.day_number = day_number;
+    row.gap = gap;
     PrepareNextRows(block);
   }
 
