@@ -49,8 +49,7 @@ class CountTree {
   std::span<std::uint32_t> tree_;
 };
 
-// Writes the packed `date` and `day_number` into every row of `slots`; the
-// gaps stay as they are.
+// Writes the packed `date` and `day_number` into every row of `slots`.
 void WriteDateAndDayNumber(std::uint32_t date, std::int32_t day_number,
                            std::span<PictureRow> slots) {
   const auto year = static_cast<std::int16_t>(date >> 16);
@@ -62,6 +61,15 @@ void WriteDateAndDayNumber(std::uint32_t date, std::int32_t day_number,
     row.day = day;
     row.day_number = day_number;
   }
+}
+
+// Writes the gaps of `slots`, the rows of one day number, in ascending order
+// after rows whose last day number is `before`.
+void WriteGaps(std::int32_t before, std::span<PictureRow> slots) {
+  const std::int32_t day_number = slots[0].day_number;
+  slots[0].gap = MeasureGap(before, day_number);
+  const std::int32_t tied = MeasureGap(day_number, day_number);
+  for (PictureRow& row : slots.subspan(1)) row.gap = tied;
 }
 
 bool IsAscending(std::span<const PictureRow> rows) {
@@ -205,32 +213,37 @@ void ArrangeTieGroup(std::span<const TiedRow> tied, std::uint32_t smaller,
 // carry one date are simply written anew, as many as it counts, where the
 // place begins: no row is moved. Only a place whose dates differ needs the
 // order of its dates worked out, from the rows in filing order, before any
-// row is written.
+// row is written. Each row's gap is written with it: the rows in order are
+// at hand, and gap measuring need not read them all again.
 template <typename Place>
 void OrderByPlaces(std::span<PictureRow> rows, std::size_t places, Place place,
                    OrderingScratch& scratch) {
   const bool ties_differ = CountPlaces(rows, places, place, scratch);
   if (ties_differ) CollectTiedRows(rows, places, place, scratch);
   std::span<const TiedRow> tied = scratch.tied;
+  std::int32_t before = 0;  // no row before the first: gap 0
   for (std::size_t k = 0; k < places; ++k) {
     const std::uint32_t begin = scratch.starts[k];
     const std::uint32_t size = scratch.starts[k + 1] - begin;
+    if (size == 0) continue;
     const std::span<PictureRow> slots = rows.subspan(begin, size);
     const std::int32_t day_number = place.DayNumberAt(k);
     if (scratch.dates_differ[k] == 0) {
       WriteDateAndDayNumber(scratch.first_dates[k], day_number, slots);
-      continue;
+    } else {
+      ArrangeTieGroup(tied.first(size), begin, slots, scratch.group);
+      tied = tied.subspan(size);
+      for (PictureRow& row : slots) row.day_number = day_number;
     }
-    ArrangeTieGroup(tied.first(size), begin, slots, scratch.group);
-    tied = tied.subspan(size);
-    for (PictureRow& row : slots) row.day_number = day_number;
+    WriteGaps(before, slots);
+    before = day_number;
   }
 }
 
 }  // namespace
 
-void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch) {
-  if (IsAscending(rows)) return;
+bool OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch) {
+  if (IsAscending(rows)) return false;
   std::int32_t low = rows[0].day_number;
   std::int32_t high = low;
   for (const PictureRow& row : rows) {
@@ -240,7 +253,7 @@ void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch)
   if (CountingFits(low, high, rows.size())) {
     const auto places = static_cast<std::size_t>(std::int64_t{high} - low) + 1;
     OrderByPlaces(rows, places, DayNumberOffset{low}, scratch);
-    return;
+    return true;
   }
   std::vector<std::int32_t>& distinct = scratch.day_numbers;
   distinct.resize(rows.size());
@@ -249,12 +262,14 @@ void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch)
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   OrderByPlaces(rows, distinct.size(), DayNumberRank{distinct}, scratch);
+  return true;
 }
 
 void OrderPictures(PictureTable& pictures) {
   OrderingScratch scratch;
   for (std::size_t location = 0; location < pictures.locations(); ++location) {
-    if (!pictures.KnownInOrder(location)) OrderLocationPictures(pictures.RowsOf(location), scratch);
+    if (pictures.KnownInOrder(location)) continue;
+    if (OrderLocationPictures(pictures.RowsOf(location), scratch)) pictures.MarkInOrder(location);
   }
 }
 

@@ -45,11 +45,14 @@ struct OrderingScratch {
 // Puts one location's rows in ascending DayNumber, in exactly the order that
 // an exchange sort gives (for each position j, every later row k with a
 // strictly smaller day number is exchanged with row j, in turn), ties
-// included, in O(n log n). A location already in order is left as it is.
-void OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch);
+// included, in O(n log n). A location already in order is left as it is,
+// and false returned; otherwise its rows are written anew, each with the
+// gap that MeasureLocationGaps would give it, and true returned.
+bool OrderLocationPictures(std::span<PictureRow> rows, OrderingScratch& scratch);
 
 // Orders the rows of every location that is not KnownInOrder (filing found
-// those in order already).
+// those in order already), and notes every location that it writes anew as
+// known in order, its gaps measured on the way, for gap measuring to pass by.
 void OrderPictures(PictureTable& pictures);
 
 }  // namespace quill

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/findday.h"
+#include "dates/measure_gaps.h"
 
 namespace quill {
 namespace {
@@ -99,6 +100,26 @@ TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
   }
 }
 
+// The rows were ordered as the exchange sort orders them and, when they
+// were written anew, carry the gaps that gap measuring gives them.
+::testing::AssertionResult OrderedWithGaps(std::vector<PictureRow> filed,
+                                           OrderingScratch& scratch) {
+  std::vector<PictureRow> expected = filed;
+  ExchangeSort(expected);
+  const bool written = OrderLocationPictures(filed, scratch);
+  ::testing::AssertionResult same = SameRows(filed, expected);
+  if (!same || !written) return same;
+  std::vector<PictureRow> measured = filed;
+  MeasureLocationGaps(measured);
+  for (std::size_t i = 0; i < filed.size(); ++i) {
+    if (filed[i].gap != measured[i].gap) {
+      return ::testing::AssertionFailure()
+             << "gap of row " << i << ": " << filed[i].gap << ", measured " << measured[i].gap;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Random locations of `size` rows: a few day numbers, each shared by several
 // different dates, so that almost every location has ties whose rows differ.
 std::vector<PictureRow> RandomLocation(std::mt19937& random, std::size_t size,
@@ -121,11 +142,9 @@ TEST(OrderPictures, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
   std::uniform_int_distribution<std::size_t> size(1, 12);
   std::uniform_int_distribution<std::int32_t> day_numbers(1, 5);
   for (int i = 0; i < 20000; ++i) {
-    std::vector<PictureRow> rows = RandomLocation(random, size(random), day_numbers(random), 1);
-    std::vector<PictureRow> expected = rows;
-    ExchangeSort(expected);
-    OrderLocationPictures(rows, scratch);
-    ASSERT_TRUE(SameRows(rows, expected)) << "case " << i;
+    ASSERT_TRUE(
+        OrderedWithGaps(RandomLocation(random, size(random), day_numbers(random), 1), scratch))
+        << "case " << i;
   }
 }
 
@@ -137,24 +156,18 @@ TEST(OrderPictures, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
   std::uniform_int_distribution<std::size_t> size(2, 40);
   std::uniform_int_distribution<std::int32_t> day_numbers(2, 8);
   for (int i = 0; i < 5000; ++i) {
-    std::vector<PictureRow> rows =
-        RandomLocation(random, size(random), day_numbers(random), 500'000);
-    std::vector<PictureRow> expected = rows;
-    ExchangeSort(expected);
-    OrderLocationPictures(rows, scratch);
-    ASSERT_TRUE(SameRows(rows, expected)) << "case " << i;
+    ASSERT_TRUE(OrderedWithGaps(RandomLocation(random, size(random), day_numbers(random), 500'000),
+                                scratch))
+        << "case " << i;
   }
   // The widest day numbers four-digit years give, in one location.
-  std::vector<PictureRow> rows = {Row(9999, 12, 31, FINDDAY(-999, 9999, 12, 31)),
-                                  Row(-999, 1, 1, 1),
-                                  Row(9999, 1, 3, FINDDAY(-999, 9999, 12, 31)),
-                                  Row(0, 0, 0, 0),
-                                  Row(-999, 1, 0, 0),
-                                  Row(-999, 1, 1, 1)};
-  std::vector<PictureRow> expected = rows;
-  ExchangeSort(expected);
-  OrderLocationPictures(rows, scratch);
-  EXPECT_TRUE(SameRows(rows, expected));
+  const std::vector<PictureRow> rows = {Row(9999, 12, 31, FINDDAY(-999, 9999, 12, 31)),
+                                        Row(-999, 1, 1, 1),
+                                        Row(9999, 1, 3, FINDDAY(-999, 9999, 12, 31)),
+                                        Row(0, 0, 0, 0),
+                                        Row(-999, 1, 0, 0),
+                                        Row(-999, 1, 1, 1)};
+  EXPECT_TRUE(OrderedWithGaps(rows, scratch));
 }
 
 TEST(OrderPictures, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
@@ -167,11 +180,7 @@ TEST(OrderPictures, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
       for (std::int32_t day_numbers : {2, 10, 60}) {
         SCOPED_TRACE(::testing::Message()
                      << size << " rows, " << day_numbers << " day numbers, spread " << spread);
-        std::vector<PictureRow> rows = RandomLocation(random, size, day_numbers, spread);
-        std::vector<PictureRow> expected = rows;
-        ExchangeSort(expected);
-        OrderLocationPictures(rows, scratch);
-        EXPECT_TRUE(SameRows(rows, expected));
+        EXPECT_TRUE(OrderedWithGaps(RandomLocation(random, size, day_numbers, spread), scratch));
       }
     }
   }
@@ -194,6 +203,23 @@ TEST(OrderPictures, OrdersEveryLocationOfTheTableOnItsOwn) {
     const std::span<PictureRow> rows = table.RowsOf(location);
     EXPECT_TRUE(SameRows({rows.begin(), rows.end()}, expected));
   }
+}
+
+TEST(OrderPictures, NotesTheLocationsItWritesAnewAsKnownInOrder) {
+  // Their gaps are measured on the way; a location that stands in order
+  // already is left to gap measuring.
+  const std::vector<PictureRow> unordered = {Dated(2015, 1, 30), Dated(2015, 1, 10),
+                                             Dated(2015, 1, 20)};
+  const std::vector<PictureRow> ordered = {Dated(2015, 1, 1), Dated(2015, 1, 2)};
+  PictureTable table;
+  table.AppendBlock(unordered);
+  table.AppendBlock(ordered);
+  OrderPictures(table);
+  EXPECT_TRUE(table.KnownInOrder(0));
+  EXPECT_FALSE(table.KnownInOrder(1));
+  std::vector<std::int32_t> gaps;
+  for (const PictureRow& row : table.RowsOf(0)) gaps.push_back(row.gap);
+  EXPECT_EQ(gaps, (std::vector<std::int32_t>{0, 10, 10}));
 }
 
 TEST(OrderPictures, PassesByALocationKnownInOrder) {
