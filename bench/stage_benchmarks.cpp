@@ -131,20 +131,37 @@ class NullSink : public DateListSink {
   std::size_t written_ = 0;
 };
 
-// The tables of a whole filing pass, before ordering. Filing a grouped
-// catalogue notes which locations stand in order, with their gaps, so that
-// ordering and gaps pass them by; the stage benchmarks forget that, to time
-// the stages' own work.
-Tables FileAll(const std::vector<CatalogueRecord>& records) {
-  Tables tables;
-  SurveyCounts counts;
-  counts.pictures = static_cast<std::int32_t>(records.size());
-  SizeTables(counts, tables);
-  std::uint32_t previous = UINT32_MAX;
-  for (const CatalogueRecord& record : records) FileRecord(record, 2017, tables, previous);
-  GroupFiledPictures(2017, tables);
-  tables.pictures.in_order().clear();
+// The survey of the catalogue of `pictures`, as the filing pass starts from.
+SurveyState SurveyOf(const std::vector<Picture>& pictures) {
+  const std::string catalogue = MakeCatalogue(pictures);
+  CatalogueReader reader(std::make_unique<test_support::MemoryCatalogueSource>(catalogue));
+  CatalogueRecord record;
+  SurveyState survey;
+  SurveyCatalogue(reader, record, survey);
+  return survey;
+}
+
+// The tables of a whole filing pass, before ordering.
+CatalogueTables FileAll(SurveyState survey, const std::vector<CatalogueRecord>& records) {
+  CatalogueTables tables;
+  SizeTables(survey, tables);
+  FileRecords(records, 2017, tables);
   return tables;
+}
+
+// The same rows, with no location known to be in order. Filing notes which
+// locations stand in order, with their gaps, so that ordering and gaps pass
+// them by; the stage benchmarks forget that, to time the stages' own work.
+PictureTable WithoutOrderKnown(const PictureTable& pictures) {
+  PictureTable table;
+  for (std::size_t l = 0; l < pictures.locations(); ++l) table.AppendBlock(pictures.RowsOf(l));
+  return table;
+}
+
+// The rows of a filing pass over a catalogue in the given order.
+PictureTable FiledRows(Order order, std::size_t count) {
+  const std::vector<Picture> pictures = MakePictures(count, 500, order);
+  return WithoutOrderKnown(FileAll(SurveyOf(pictures), MakeRecords(pictures)).pictures);
 }
 
 constexpr std::size_t kPictures = 1000000;
@@ -174,29 +191,33 @@ BENCHMARK(BM_SurveyPass)->DenseRange(kGrouped, kShuffled)->Unit(benchmark::kMill
 // location, the rows grouped by location with their day numbers.
 void BM_FilingPass(benchmark::State& state) {
   const auto order = static_cast<Order>(state.range(0));
-  const std::string catalogue = MakeCatalogue(MakePictures(kPictures, 500, order));
-  SurveyCounts counts;
-  counts.pictures = static_cast<std::int32_t>(kPictures);
+  const std::vector<Picture> pictures = MakePictures(kPictures, 500, order);
+  const std::string catalogue = MakeCatalogue(pictures);
+  const SurveyState surveyed = SurveyOf(pictures);
   for (auto _ : state) {
     CatalogueReader reader(std::make_unique<test_support::MemoryCatalogueSource>(catalogue));
     CatalogueRecord record;
-    Tables tables;
-    SizeTables(counts, tables);
+    SurveyState survey = surveyed;
+    CatalogueTables tables;
+    SizeTables(survey, tables);
     FilePictures(reader, record, 2017, tables);
-    benchmark::DoNotOptimize(tables.pictures.rows().data());
+    benchmark::DoNotOptimize(tables.pictures.RowsOf(0).data());
   }
   SetPictures(state, kPictures);
   state.SetLabel(kOrderNames[order]);
 }
 BENCHMARK(BM_FilingPass)->DenseRange(kGrouped, kShuffled)->Unit(benchmark::kMillisecond);
 
-// Filing alone, from records already read: location lookup and grouping.
+// Filing alone, from records already read: the tables laid out, every
+// picture's location looked up and its row written.
 void BM_FileRecords(benchmark::State& state) {
   const auto order = static_cast<Order>(state.range(0));
-  const std::vector<CatalogueRecord> records = MakeRecords(MakePictures(kPictures, 500, order));
+  const std::vector<Picture> pictures = MakePictures(kPictures, 500, order);
+  const std::vector<CatalogueRecord> records = MakeRecords(pictures);
+  const SurveyState surveyed = SurveyOf(pictures);
   for (auto _ : state) {
-    Tables tables = FileAll(records);
-    benchmark::DoNotOptimize(tables.pictures.rows().data());
+    const CatalogueTables tables = FileAll(surveyed, records);
+    benchmark::DoNotOptimize(tables.pictures.RowsOf(0).data());
   }
   SetPictures(state, kPictures);
   state.SetLabel(kOrderNames[order]);
@@ -206,14 +227,14 @@ BENCHMARK(BM_FileRecords)->DenseRange(kGrouped, kShuffled)->Unit(benchmark::kMil
 // Ordering 500 locations of a catalogue in the given order.
 void BM_OrderPictures(benchmark::State& state) {
   const auto order = static_cast<Order>(state.range(0));
-  Tables filed = FileAll(MakeRecords(MakePictures(kPictures, 500, order)));
-  PictureTable table = filed.pictures;
+  const PictureTable filed = FiledRows(order, kPictures);
+  PictureTable table = filed;
   for (auto _ : state) {
     state.PauseTiming();
-    table.rows() = filed.pictures.rows();
+    table = filed;
     state.ResumeTiming();
     OrderPictures(table);
-    benchmark::DoNotOptimize(table.rows().data());
+    benchmark::DoNotOptimize(table.RowsOf(0).data());
   }
   SetPictures(state, kPictures);
   state.SetLabel(kOrderNames[order]);
@@ -260,17 +281,18 @@ BENCHMARK(BM_OrderOneLargeLocation)->DenseRange(0, 1)->Unit(benchmark::kMillisec
 
 // Gaps of every location, rows in date order.
 void BM_MeasureGaps(benchmark::State& state) {
-  Tables tables = FileAll(MakeRecords(MakePictures(kPictures, 500, kGrouped)));
+  PictureTable table = FiledRows(kGrouped, kPictures);
   for (auto _ : state) {
-    MeasureGaps(tables.pictures);
-    benchmark::DoNotOptimize(tables.pictures.rows().data());
+    MeasureGaps(table);
+    benchmark::DoNotOptimize(table.RowsOf(0).data());
   }
   SetPictures(state, kPictures);
 }
 BENCHMARK(BM_MeasureGaps)->Unit(benchmark::kMillisecond);
 
-Tables OrderedTables() {
-  Tables tables = FileAll(MakeRecords(MakePictures(kPictures, 500, kGrouped)));
+CatalogueTables OrderedTables() {
+  const std::vector<Picture> pictures = MakePictures(kPictures, 500, kGrouped);
+  CatalogueTables tables = FileAll(SurveyOf(pictures), MakeRecords(pictures));
   OrderPictures(tables.pictures);
   MeasureGaps(tables.pictures);
   return tables;
@@ -278,7 +300,7 @@ Tables OrderedTables() {
 
 // Periods of every location, one list serving them all.
 void BM_CutPeriods(benchmark::State& state) {
-  const Tables tables = OrderedTables();
+  const CatalogueTables tables = OrderedTables();
   PeriodList list;
   for (auto _ : state) {
     std::size_t periods = 0;
@@ -296,7 +318,7 @@ BENCHMARK(BM_CutPeriods)->Unit(benchmark::kMillisecond);
 // sink that keeps nothing. Threshold 1 cuts a period at nearly every day,
 // so that there are many period lines to render.
 void BM_WriteDateList(benchmark::State& state) {
-  const Tables tables = OrderedTables();
+  const CatalogueTables tables = OrderedTables();
   std::vector<PeriodList> lists(tables.locations.size());
   std::size_t lines = 0;
   for (std::size_t l = 0; l < tables.locations.size(); ++l) {

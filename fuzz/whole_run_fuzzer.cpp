@@ -163,7 +163,8 @@ class DayCounter {
 // Every record filed under its location in order of first occurrence, rows
 // in catalogue order with their day numbers, a record below the base year as
 // a row of zeros.
-void CheckFiling(const std::string& catalogue, std::int32_t base_year, const Tables& tables) {
+void CheckFiling(const std::string& catalogue, std::int32_t base_year,
+                 const CatalogueTables& tables) {
   std::vector<std::string> names;
   std::vector<std::vector<PictureRow>> rows;
   for (const std::string_view line : SplitCatalogueLines(catalogue)) {
@@ -301,8 +302,8 @@ StageRun RunStages(const RunInput& input) {
   run.counts = survey.counts;
   CheckSurvey(input.catalogue, run.counts);
   catalogue->RewindCatalogue();
-  Tables tables;
-  SizeTables(run.counts, tables);
+  CatalogueTables tables;
+  SizeTables(survey, tables);
   std::int32_t threshold = 0;
   try {
     threshold = AskGapThreshold(console);

@@ -2,11 +2,7 @@
 
 #include <cstddef>
 
-namespace quill {
-
-bool IsLeapYear(std::int32_t year) { return year % 4 == 0; }
-
-namespace findday_internal {
+namespace quill::findday_internal {
 
 std::int32_t DayNumberPastDecember(std::int32_t base_year, std::int32_t year, std::int32_t month,
                                    std::int32_t day) {
@@ -16,10 +12,9 @@ std::int32_t DayNumberPastDecember(std::int32_t base_year, std::int32_t year, st
   const std::int64_t months_before = std::int64_t{month} - 1;
   const std::int64_t spans = months_before / 12;
   count += DaysInYears(year, year + spans - 1);
-  const std::size_t row = (year + spans) % 4 == 0 ? 1 : 0;
+  const std::size_t row = IsLeapYear(year + spans) ? 1 : 0;
   count += kDaysBeforeMonth[row][static_cast<std::size_t>(months_before % 12)];
   return static_cast<std::int32_t>(count + day);
 }
 
-}  // namespace findday_internal
-}  // namespace quill
+}  // namespace quill::findday_internal

@@ -8,7 +8,7 @@ namespace quill {
 
 // Whether `year` is a leap year: every year divisible by 4, with no century
 // rule (1900 is one, -4 is one, -3 is not).
-bool IsLeapYear(std::int32_t year);
+constexpr bool IsLeapYear(std::int64_t year) { return year % 4 == 0; }
 
 namespace findday_internal {
 
@@ -19,8 +19,8 @@ inline constexpr std::array<std::array<std::int32_t, 12>, 2> kDaysBeforeMonth = 
 }};
 
 // Whole years first to last, none when last < first, and the leap years
-// among them (the multiples of 4, counted as floor(last / 4) - floor((first -
-// 1) / 4), a shift being a floor division on every value). Branch-free: in a
+// among them (IsLeapYear's multiples of 4, counted as floor(last / 4) -
+// floor((first - 1) / 4), a shift being a floor division on every value). Branch-free: in a
 // shuffled catalogue, whether a date lies in the base year is a coin toss.
 inline std::int64_t DaysInYears(std::int64_t first, std::int64_t last) {
   const std::int64_t days = (last - first + 1) * 365 + ((last >> 2) - ((first - 1) >> 2));
@@ -45,7 +45,7 @@ inline std::int32_t FINDDAY(std::int32_t base_year, std::int32_t year, std::int3
   if (month > 12) return DayNumberPastDecember(base_year, year, month, day);
   // Months before January add nothing, like January itself.
   const std::size_t months_before = month > 1 ? static_cast<std::size_t>(month) - 1 : 0;
-  const std::size_t row = year % 4 == 0 ? 1 : 0;
+  const std::size_t row = IsLeapYear(year) ? 1 : 0;
   const std::int64_t count =
       DaysInYears(base_year, std::int64_t{year} - 1) + kDaysBeforeMonth[row][months_before];
   return static_cast<std::int32_t>(count + day);

@@ -18,9 +18,20 @@ struct LocationName {
     name.bytes.fill(' ');
     return name;
   }
-  // Compared as three 8-byte words and the last byte, none overlapping: a
-  // name is often compared right after it was copied from a line, and loads
-  // that each lie within one of the copy's stores are served from them at once.
+  // The 25 bytes at `from` into `to`, in stores of 16, 8 and 1 bytes that
+  // do not overlap. A name is often compared right after it was copied,
+  // and a load that lies within one store of the copy is served from it at
+  // once, while one that spans two stores (as after a copy in two
+  // overlapping 16-byte halves) waits until both have reached the cache.
+  static void CopyInPieces(const char* from, char* to) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + 16, from + 16, 8);
+    to[24] = from[24];
+  }
+  void CopyFrom(const LocationName& other) { CopyInPieces(other.bytes.data(), bytes.data()); }
+
+  // Compared as three 8-byte words and the last byte, each load within one
+  // store of a copy made by CopyInPieces.
   friend bool operator==(const LocationName& a, const LocationName& b) {
     const char* x = a.bytes.data();
     const char* y = b.bytes.data();

@@ -1,167 +1,250 @@
 #include "catalogue/filing.h"
 
-#include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <utility>
+#include <vector>
 
 #include "base/findday.h"
 #include "base/picture_limit.h"
 
 namespace quill {
-namespace {
 
-constexpr std::uint32_t kNoLocation = UINT32_MAX;
-// Marks a filed picture whose record lay below the base year. No catalogue
-// month can hold it: a two-column field reads -9 at the least.
-constexpr std::int8_t kBelowBaseYear = INT8_MIN;
-
-}  // namespace
-
-void SizeTables(const SurveyCounts& counts, Tables& tables) {
-  // Reserved, not touched: only the storage that filing uses takes memory.
-  const auto pictures = static_cast<std::size_t>(counts.pictures);
-  tables.filed.reserve(pictures);
-  tables.pictures.rows().reserve(pictures);
-}
-
-namespace {
-
-// FINDDAY(base_year, year, month, day), through the month last filed in
-// place. FINDDAY adds the day unchecked to a count that depends on the base
-// year, year and month alone, so that count plus the day is the day number.
-[[gnu::always_inline]] inline std::int32_t DayNumberInPlace(Tables& tables, std::int32_t base_year,
-                                                            std::int16_t year, std::int8_t month,
-                                                            std::int8_t day) {
-  Tables::MonthStart& last = tables.last_month;
-  if (last.month != month || last.year != year || last.base_year != base_year) {
-    last = Tables::MonthStart{base_year, year, month, FINDDAY(base_year, year, month, 0)};
+void SizeTables(SurveyState& survey, CatalogueTables& tables) {
+  tables.locations = std::move(survey.locations);
+  survey.locations = LocationTable();
+  std::vector<std::size_t> sizes(tables.locations.size());
+  for (std::size_t l = 0; l < sizes.size(); ++l) {
+    sizes[l] = static_cast<std::size_t>(tables.locations[l].picture_count);
   }
-  return last.day_zero + day;
+  tables.pictures.LayOutBlocks(sizes);
 }
 
-// The catalogue turned out not to be grouped: the rows filed in place so far
-// (location 0's, then location 1's, and so on) join the pictures that wait
-// for grouping. A row of zeros is the row of a record below the base year,
-// or one that is filed the same way.
-[[gnu::noinline]] void StopFilingInPlace(Tables& tables) {
-  std::vector<PictureRow>& rows = tables.pictures.rows();
-  std::size_t at = 0;
-  for (std::size_t l = 0; l < tables.locations.size(); ++l) {
-    const auto end = at + static_cast<std::size_t>(tables.locations[l].picture_count);
-    for (; at < end; ++at) {
-      const PictureRow& row = rows[at];
-      FiledPicture picture{static_cast<std::uint32_t>(l), row.year, row.month, row.day};
-      if (row.year == 0 && row.month == 0 && row.day == 0 && row.day_number == 0) {
-        picture.month = kBelowBaseYear;
-      }
-      tables.filed.push_back(picture);
+namespace {
+
+// The filing pass's working state. Every location's pictures go straight
+// into its block, in catalogue order, while the catalogue is as the survey
+// found it. The first sign of a change (a name the survey did not see, a
+// name met before one the survey met first, a picture more than the
+// survey counted of its name) turns filing over to growing: from then on
+// each location's further pictures are kept apart, and the tables are
+// rebuilt from both when the pass ends.
+class Filing {
+ public:
+  Filing(std::int32_t base_year, CatalogueTables& tables) : base_year_(base_year), tables_(tables) {
+    blocks_.resize(tables.locations.size());
+    for (std::size_t l = 0; l < blocks_.size(); ++l) {
+      const std::span<PictureRow> rows = tables.pictures.RowsOf(l);
+      blocks_[l].next = rows.data();
+      blocks_[l].end = rows.data() + rows.size();
     }
   }
-  std::vector<PictureRow>().swap(rows);
-  tables.pictures.in_order().clear();
-  tables.filing_in_place = false;
-}
 
-// The newest location filed in place, `location`, has all its rows: notes
-// whether they stand in order.
-void CloseNewestLocation(Tables& tables, std::size_t location) {
-  std::vector<char>& in_order = tables.pictures.in_order();
-  in_order.resize(location + 1, 0);
-  in_order[location] = tables.newest_in_order ? 1 : 0;
-}
-
-// FileRecord's work, in this file so that the filing pass's loop holds it
-// whole.
-[[gnu::always_inline]] inline void FileOneRecord(const CatalogueRecord& record,
-                                                 std::int32_t base_year, Tables& tables,
-                                                 std::uint32_t& previous_location) {
-  // Consecutive pictures of one location are the rule in a catalogue, so the
-  // previous record's location is tried before the index. While filing is
-  // in place, the previous record's location is the newest one.
-  std::uint32_t location = previous_location;
-  bool newest = true;
-  if (location == kNoLocation || !(tables.locations[location].name == record.name)) {
-    location = tables.locations.FindOrAdd(record.name);
-    previous_location = location;
-    newest = location + 1 == tables.locations.size();
+  // Inline, so that the filing pass's loop holds it whole.
+  [[gnu::always_inline]] void File(const CatalogueRecord& record) {
+    // Consecutive pictures of one location are the rule in a catalogue, so
+    // the previous record's location is tried before the index.
+    std::uint32_t location = previous_;
+    if (location == kNoLocation || !(tables_.locations[location].name == record.name)) {
+      location = tables_.locations.FindOrAdd(record.name);
+      // Met in the survey's order, every location up to the newest has
+      // been met before; only the newest's first picture is news.
+      if (location >= met_in_order_) NoteMeeting(location);
+      previous_ = location;
+    }
+    // A record below the base year is filed as a row of zeros.
+    const bool dated = record.year >= base_year_;
+    const auto year = static_cast<std::int16_t>(dated ? record.year : 0);
+    const auto month = static_cast<std::int8_t>(dated ? record.month : 0);
+    const auto day = static_cast<std::int8_t>(dated ? record.day : 0);
+    const std::int32_t day_number = dated ? DayNumber(year, month, day) : 0;
+    // Whether the location's rows stand in ascending day number so far,
+    // and the row's gap: a location that stays in order needs neither
+    // ordering nor measuring afterwards.
+    Block& block = blocks_[location];
+    const std::int32_t gap = MeasureGap(block.last_day_number, day_number);
+    block.in_order &= day_number >= block.last_day_number;
+    block.last_day_number = day_number;
+    if (block.next == block.end) {
+      return FileBeyondBlock(location, PictureRow{year, month, day, day_number, gap});
+    }
+    // Field by field into the row itself: a row put together in memory
+    // first would be read back across the stores of its fields.
+    PictureRow& row = *block.next++;
+    row.year = year;
+    row.month = month;
+    row.day = day;
+    row.day_number = day_number;
+    row.gap = gap;
+    PrepareNextRows(block);
   }
-  const bool below_base_year = record.year < base_year;
-  const auto year = static_cast<std::int16_t>(record.year);
-  const auto month = static_cast<std::int8_t>(record.month);
-  const auto day = static_cast<std::int8_t>(record.day);
-  // The pictures filed so far stand in the rows while filing is in place,
-  // in `filed` after.
-  if (tables.filing_in_place) {
-    std::vector<PictureRow>& rows = tables.pictures.rows();
-    if (rows.size() == kMostPictures) RejectTooManyPictures();
-    if (newest) {
-      PictureRow row = below_base_year
-                           ? PictureRow{}
-                           : PictureRow{year, month, day,
-                                        DayNumberInPlace(tables, base_year, year, month, day), 0};
-      // Whether the location's rows are in ascending day number so far, and
-      // the gap of the row, by the rules of MeasureGaps: a location that
-      // stays in order needs neither ordering nor measuring afterwards.
-      if (tables.locations[location].picture_count++ == 0) {
-        if (location > 0) CloseNewestLocation(tables, location - 1);
-        tables.newest_in_order = true;
-      } else {
-        const std::int32_t before = rows.back().day_number;
-        tables.newest_in_order &= row.day_number >= before;
-        if (std::min(row.day_number, before) > 0) {
-          row.gap = static_cast<std::int32_t>(std::int64_t{row.day_number} - before);
-        }
-      }
-      rows.push_back(row);
+
+  // Completes the tables: locations in order of first occurrence with their
+  // picture counts, each with exactly its rows, and the ones in order noted.
+  void Finish() {
+    if (growing_) {
+      RebuildTables();
+    } else {
+      ShortenTables();
+    }
+  }
+
+ private:
+  // One location's block of rows, and what filing knows of its rows so far.
+  struct Block {
+    PictureRow* next = nullptr;                // where its next picture goes
+    PictureRow* end = nullptr;                 // past its last row; where growing begins
+    std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
+    bool in_order = true;
+  };
+  // A month with the day number of its day 0: consecutive pictures mostly
+  // share their month, and a date's day number is its month's day 0 plus
+  // its day (FINDDAY adds the day unchecked).
+  struct MonthStart {
+    std::int16_t year = 0;
+    std::int8_t month = INT8_MIN;  // no month yet: a catalogue month is -9 at the least
+    std::int32_t day_zero = 0;
+  };
+
+  // Asks for the memory of the rows a little ahead of a block's next row to
+  // be made ready for writing. In a catalogue that is not grouped, the next
+  // picture of a location comes many pictures later, each of another
+  // location: without this, nearly every row would be written to memory
+  // that is not at hand, and filing would wait for each in turn.
+  static void PrepareNextRows(const Block& block) {
+    constexpr std::ptrdiff_t kAhead = 16;  // rows: three cache lines of 64 bytes
+    const PictureRow* const ahead =
+        block.end - block.next > kAhead ? block.next + kAhead : block.next;
+    __builtin_prefetch(ahead, 1);
+  }
+
+  std::int32_t DayNumber(std::int16_t year, std::int8_t month, std::int8_t day) {
+    if (last_month_.month != month || last_month_.year != year) {
+      last_month_ = MonthStart{year, month, FINDDAY(base_year_, year, month, 0)};
+    }
+    return last_month_.day_zero + day;
+  }
+
+  // The first picture of `location` in this pass, or one of a location at or
+  // beyond the newest once filing grows.
+  [[gnu::noinline]] void NoteMeeting(std::uint32_t location) {
+    if (!growing_ && location == met_in_order_ && location < blocks_.size()) {
+      ++met_in_order_;
       return;
     }
-    StopFilingInPlace(tables);
+    if (!growing_) StartGrowing();
+    if (location >= blocks_.size()) {  // a name the survey did not see: no block
+      blocks_.resize(location + 1);
+      grown_.resize(location + 1);
+      met_.resize(location + 1, 0);
+    }
+    if (met_[location] == 0) {
+      met_[location] = 1;
+      met_order_.push_back(location);
+    }
   }
-  if (tables.filed.size() == kMostPictures) RejectTooManyPictures();
-  ++tables.locations[location].picture_count;
-  tables.filed.push_back(below_base_year ? FiledPicture{location, 0, kBelowBaseYear, 0}
-                                         : FiledPicture{location, year, month, day});
-}
+
+  // The catalogue is not as the survey found it: every block ends where it
+  // is filled up to, the locations met so far are noted in their order, and
+  // the pictures filed so far are counted, so that growing can count on.
+  [[gnu::noinline]] void StartGrowing() {
+    growing_ = true;
+    grown_.resize(blocks_.size());
+    met_.assign(blocks_.size(), 0);
+    for (std::uint32_t l = 0; l < met_in_order_; ++l) {
+      met_[l] = 1;
+      met_order_.push_back(l);
+    }
+    for (std::size_t l = 0; l < blocks_.size(); ++l) {
+      filed_ += FilledRowsOf(l).size();
+      blocks_[l].end = blocks_[l].next;
+    }
+  }
+
+  // A picture for which the block of its location holds no row.
+  [[gnu::noinline]] void FileBeyondBlock(std::uint32_t location, const PictureRow& row) {
+    if (!growing_) StartGrowing();
+    if (filed_ == kMostPictures) RejectTooManyPictures();
+    ++filed_;
+    grown_[location].push_back(row);
+  }
+
+  // The rows filed into the block of `location`; none for a name that the
+  // survey did not see.
+  std::span<const PictureRow> FilledRowsOf(std::size_t location) const {
+    if (location >= tables_.pictures.locations()) return {};
+    const PictureRow* const first = tables_.pictures.RowsOf(location).data();
+    return {first, static_cast<std::size_t>(blocks_[location].next - first)};
+  }
+
+  // The catalogue was as the survey found it, or had lost pictures: the
+  // rows stay where they are, each block shortened to its filled rows, and
+  // the names that were not met (the survey's last) are dropped.
+  void ShortenTables() {
+    std::vector<std::size_t> kept(met_in_order_);
+    for (std::size_t l = 0; l < kept.size(); ++l) {
+      kept[l] = FilledRowsOf(l).size();
+      tables_.locations[l].picture_count = static_cast<std::int32_t>(kept[l]);
+    }
+    tables_.locations.KeepFirst(kept.size());
+    tables_.pictures.ShortenBlocks(kept);
+    for (std::size_t l = 0; l < kept.size(); ++l) {
+      if (blocks_[l].in_order) tables_.pictures.MarkInOrder(l);
+    }
+  }
+
+  // The catalogue changed: new tables, the locations in the order they were
+  // met, each with the rows of its block and then the rows it grew by.
+  void RebuildTables() {
+    CatalogueTables rebuilt;
+    rebuilt.locations.Reserve(met_order_.size());
+    rebuilt.pictures.Reserve(filed_);
+    for (const std::uint32_t l : met_order_) {
+      const std::uint32_t location = rebuilt.locations.FindOrAdd(tables_.locations[l].name);
+      rebuilt.pictures.AppendBlock(FilledRowsOf(l));
+      rebuilt.pictures.ExtendLastBlock(grown_[l]);
+      std::vector<PictureRow>().swap(grown_[l]);
+      rebuilt.locations[location].picture_count =
+          static_cast<std::int32_t>(rebuilt.pictures.RowsOf(location).size());
+      if (blocks_[l].in_order) rebuilt.pictures.MarkInOrder(location);
+    }
+    tables_ = std::move(rebuilt);
+  }
+
+  const std::int32_t base_year_;
+  CatalogueTables& tables_;
+  std::vector<Block> blocks_;
+  std::uint32_t previous_ = kNoLocation;
+  // While filing is in place, the locations met so far: entries 0 to
+  // met_in_order_ - 1, the survey's order.
+  std::uint32_t met_in_order_ = 0;
+  MonthStart last_month_;
+  // Once filing grows: whether each location was met, the order of the
+  // first meetings, each location's rows beyond its block, and the count of
+  // pictures filed.
+  bool growing_ = false;
+  std::vector<char> met_;
+  std::vector<std::uint32_t> met_order_;
+  std::vector<std::vector<PictureRow>> grown_;
+  std::size_t filed_ = 0;
+};
 
 }  // namespace
 
-void FileRecord(const CatalogueRecord& record, std::int32_t base_year, Tables& tables,
-                std::uint32_t& previous_location) {
-  FileOneRecord(record, base_year, tables, previous_location);
-}
-
-void GroupFiledPictures(std::int32_t base_year, Tables& tables) {
-  std::vector<std::size_t>& starts = tables.pictures.starts();
-  starts.assign(tables.locations.size() + 1, 0);
-  for (std::size_t l = 0; l < tables.locations.size(); ++l) {
-    starts[l + 1] = starts[l] + static_cast<std::size_t>(tables.locations[l].picture_count);
-  }
-  if (tables.filing_in_place) {  // the rows are in place already
-    if (tables.locations.size() > 0) CloseNewestLocation(tables, tables.locations.size() - 1);
-    return;
-  }
-  std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-  std::vector<PictureRow>& rows = tables.pictures.rows();
-  rows.resize(tables.filed.size());
-  for (const FiledPicture& picture : tables.filed) {
-    PictureRow& row = rows[next[picture.location]++];
-    if (picture.month == kBelowBaseYear) continue;  // filed as a row of zeros
-    // Field by field into the row, which the resize has zeroed.
-    row.year = picture.year;
-    row.month = picture.month;
-    row.day = picture.day;
-    row.day_number = FINDDAY(base_year, picture.year, picture.month, picture.day);
-  }
-  std::vector<FiledPicture>().swap(tables.filed);
-}
-
 void FilePictures(CatalogueReader& catalogue, CatalogueRecord& record, std::int32_t base_year,
-                  Tables& tables) {
-  std::uint32_t previous_location = kNoLocation;
-  catalogue.ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& read) {
-    FileOneRecord(read, base_year, tables, previous_location);
-  });
-  GroupFiledPictures(base_year, tables);
+                  CatalogueTables& tables) {
+  Filing filing(base_year, tables);
+  catalogue.ReadEveryCatalogueRecord(record,
+                                     [&](const CatalogueRecord& read) { filing.File(read); });
+  filing.Finish();
+}
+
+void FileRecords(std::span<const CatalogueRecord> records, std::int32_t base_year,
+                 CatalogueTables& tables) {
+  Filing filing(base_year, tables);
+  for (const CatalogueRecord& record : records) filing.File(record);
+  filing.Finish();
 }
 
 }  // namespace quill

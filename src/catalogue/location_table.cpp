@@ -26,6 +26,12 @@ void LocationTable::Reserve(std::size_t expected) {
   if (wanted > slots_.size()) RebuildIndex(wanted);
 }
 
+void LocationTable::KeepFirst(std::size_t count) {
+  if (count >= entries_.size()) return;
+  entries_.resize(count);
+  RebuildIndex(slots_.size());
+}
+
 void LocationTable::RebuildIndex(std::size_t slots) {
   slots_.assign(slots, 0);
   const std::size_t mask = slots - 1;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,22 +9,42 @@
 
 namespace quill {
 
+// No entry: the location before the first record.
+inline constexpr std::uint32_t kNoLocation = UINT32_MAX;
+
 struct LocationEntry {
   LocationName name;
   std::int32_t picture_count = 0;
 };
 
+namespace location_table_internal {
+
+// The 128-bit product of `a` and `b`, its two halves folded into one: every
+// bit of the result depends on every bit of both.
+inline std::uint64_t MultiplyFolded(std::uint64_t a, std::uint64_t b) {
+  __extension__ using Wide = unsigned __int128;
+  const Wide product = static_cast<Wide>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+}  // namespace location_table_internal
+
+// Two folded products of the name's three 8-byte words and last byte, each
+// word first mixed with a constant of its own. The two products do not wait
+// for each other, so that the hash of a name takes little longer than one
+// multiplication: in a catalogue that is not grouped, both passes hash
+// nearly every record's name.
 inline std::uint64_t HashLocationName(const LocationName& name) {
-  std::array<std::uint64_t, 3> words{};
-  std::memcpy(words.data(), name.bytes.data(), sizeof words);
+  using location_table_internal::MultiplyFolded;
+  std::uint64_t w0 = 0;
+  std::uint64_t w1 = 0;
+  std::uint64_t w2 = 0;
+  std::memcpy(&w0, name.bytes.data(), sizeof w0);
+  std::memcpy(&w1, name.bytes.data() + 8, sizeof w1);
+  std::memcpy(&w2, name.bytes.data() + 16, sizeof w2);
   const auto last = static_cast<std::uint64_t>(static_cast<unsigned char>(name.bytes[24]));
-  std::uint64_t hash = words[0] * 0x9e3779b97f4a7c15ULL;
-  hash = std::rotl(hash, 23) ^ (words[1] * 0xc2b2ae3d27d4eb4fULL);
-  hash = std::rotl(hash, 23) ^ (words[2] * 0x165667b19e3779f9ULL);
-  hash ^= last;
-  hash ^= hash >> 32;
-  hash *= 0xd6e8feb86659fd93ULL;
-  return hash ^ (hash >> 32);
+  return MultiplyFolded(w0 ^ 0xa0761d6478bd642fULL, w1 ^ 0xe7037ed1a0b428dbULL) ^
+         MultiplyFolded(w2 ^ 0x8ebc6af09c88c6e3ULL, (last << 32) ^ 0x589965cc75374cc3ULL);
 }
 
 // The locations in order of each name's first occurrence, with a hash index
@@ -50,6 +69,9 @@ class LocationTable {
     }
     return Add(name);
   }
+
+  // Drops every entry from `count` on.
+  void KeepFirst(std::size_t count);
 
   std::size_t size() const { return entries_.size(); }
   LocationEntry& operator[](std::size_t index) { return entries_[index]; }

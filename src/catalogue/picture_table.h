@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -21,6 +24,35 @@ struct PictureRow {
   }
 };
 
+// The gap of a row whose day number is `here`, after a row whose day number
+// is `before`: the days between them, or 0 when either day number is 0 or
+// less. Branch-free: filing takes it once per picture.
+inline std::int32_t MeasureGap(std::int32_t before, std::int32_t here) {
+  const bool measured = here > 0 && before > 0;
+  return measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
+}
+
+// An allocator that leaves the elements it makes without arguments as the
+// memory holds them, unwritten. The rows of a table laid out for filing are
+// each written by filing before anything reads them, or dropped: writing
+// zeros first would pass once more over all of them.
+template <typename T>
+struct UnwrittenAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {  // NOLINT(readability-identifier-naming): the standard library's name
+    using other = UnwrittenAllocator<U>;
+  };
+  UnwrittenAllocator() = default;
+  template <typename U>
+  explicit UnwrittenAllocator(const UnwrittenAllocator<U>& /*other*/) {}
+  template <typename U, typename... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    if constexpr (sizeof...(Arguments) > 0) {
+      ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+  }
+};
+
 // The rows of every location, each location's rows side by side in one
 // block, blocks in location order. Storage grows with the pictures filed,
 // never with locations times the longest run.
@@ -32,24 +64,32 @@ class PictureTable {
   std::span<const PictureRow> RowsOf(std::size_t location) const {
     return {rows_.data() + starts_[location], starts_[location + 1] - starts_[location]};
   }
-  std::size_t locations() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+  std::size_t locations() const { return starts_.size() - 1; }
 
-  std::vector<PictureRow>& rows() { return rows_; }
-  // Where each location's block begins, with one more entry for the end.
-  std::vector<std::size_t>& starts() { return starts_; }
+  // Makes the table one block of `sizes[l]` rows for each location l, in
+  // order, with no location known to be in order. The rows are not written
+  // here: each is to be written before it is read, or dropped.
+  void LayOutBlocks(std::span<const std::size_t> sizes);
+  // Keeps the first `kept[l]` rows of each block l and no block from
+  // kept.size() on, moving the blocks together.
+  void ShortenBlocks(std::span<const std::size_t> kept);
+  // Room for `rows` rows in all without growing.
+  void Reserve(std::size_t rows) { rows_.reserve(rows); }
+  // Adds a block holding `rows` for the next location.
+  void AppendBlock(std::span<const PictureRow> rows);
+  // Adds `rows` at the end of the last block.
+  void ExtendLastBlock(std::span<const PictureRow> rows);
 
   // Whether a location's rows are known to stand in ascending day number
-  // with their gaps measured, which filing a grouped catalogue finds out on
-  // the way: ordering and measuring pass such a location by, as they would
-  // leave it as it is. A location beyond the flags is not known to be.
-  bool KnownInOrder(std::size_t location) const {
-    return location < in_order_.size() && in_order_[location] != 0;
-  }
-  std::vector<char>& in_order() { return in_order_; }
+  // with their gaps measured, which filing finds out on the way: ordering
+  // and measuring pass such a location by, as they would leave it as it is.
+  bool KnownInOrder(std::size_t location) const { return in_order_[location] != 0; }
+  void MarkInOrder(std::size_t location) { in_order_[location] = 1; }
 
  private:
-  std::vector<PictureRow> rows_;
-  std::vector<std::size_t> starts_;
+  std::vector<PictureRow, UnwrittenAllocator<PictureRow>> rows_;
+  // Where each location's block begins, with one more entry for the end.
+  std::vector<std::size_t> starts_{0};
   std::vector<char> in_order_;
 };
 

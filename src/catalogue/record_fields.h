@@ -76,7 +76,7 @@ inline std::int32_t TwoDigits(const char* at) {
 }
 
 inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
-  std::memcpy(record.name.bytes.data(), bytes, kNameWidth);
+  LocationName::CopyInPieces(bytes, record.name.bytes.data());
   std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
 }
 

@@ -4,6 +4,7 @@
 
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/catalogue_record.h"
+#include "catalogue/location_table.h"
 
 namespace quill {
 
@@ -22,14 +23,26 @@ struct SurveyState {
   SurveyCounts counts;
   std::int32_t current_run_length = 1;
   LocationName previous_name = LocationName::Blank();
+  // Every name met, in order of first occurrence, with its pictures as its
+  // picture count: the layout of the tables, if the catalogue stays as it
+  // is until the filing pass.
+  LocationTable locations;
+  // The entry of the name of the last record, and the pictures before the
+  // run of records of that name that it ends.
+  std::uint32_t counted_location = kNoLocation;
+  std::int32_t counted_from = 0;
 };
 
 // Reads the catalogue from its current place to its end, counting runs of
 // equal names (the first record is compared with a name of 25 blanks),
-// pictures, the longest run and the smallest year.
+// pictures, the longest run and the smallest year, and the pictures of
+// every name. A name is looked up only where a run of records of one name
+// begins, so that a catalogue grouped by location costs no more than its
+// locations.
 void SurveyCatalogue(CatalogueReader& catalogue, CatalogueRecord& record, SurveyState& state);
 
-// Takes the run still open at the end of the catalogue into the longest run.
+// Takes the run still open at the end of the catalogue into the longest run
+// and into the pictures of its name.
 void FinishSurvey(SurveyState& state);
 
 }  // namespace quill

@@ -11,7 +11,8 @@ namespace quill {
 // number is 0 or less, and for the row right after such a row.
 void MeasureLocationGaps(std::span<PictureRow> rows);
 
-// Measures the gaps of every location.
+// Measures the gaps of every location that is not KnownInOrder (filing has
+// measured those already).
 void MeasureGaps(PictureTable& pictures);
 
 }  // namespace quill

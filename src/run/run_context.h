@@ -18,7 +18,7 @@ struct RunContext {
   SurveyState survey;
   CatalogueRecord record;
   std::int32_t gap_threshold = 0;
-  Tables tables;
+  CatalogueTables tables;
   PeriodList period_list;
   std::unique_ptr<CatalogueReader> catalogue;  // open from OpenCatalogue to CloseCatalogue
   std::unique_ptr<DateListWriter> date_list;   // open from CreateDateList to CloseDateList

@@ -42,7 +42,7 @@ bool OpenAndSurvey(Folder& folder, RunContext& context) {
 }
 
 void SizeTablesOf(RunContext& context) {
-  RunNeedingMemoryFor(kTables, [&] { SizeTables(context.survey.counts, context.tables); });
+  RunNeedingMemoryFor(kTables, [&] { SizeTables(context.survey, context.tables); });
 }
 
 // Files every picture and closes the catalogue.

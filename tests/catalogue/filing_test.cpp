@@ -48,8 +48,9 @@ struct Location {
   }
 };
 
-// Both passes over `content`, as the run makes them; `between` may change
-// the folder after the survey, as a user could while the question waits.
+// Both passes over `content`, as the run makes them; `changed_content`, when
+// given, replaces the file after the survey, as a user could while the
+// question waits.
 class FilingTest : public ::testing::Test {
  protected:
   std::vector<Location> File(const std::string& content,
@@ -60,7 +61,7 @@ class FilingTest : public ::testing::Test {
     SurveyCatalogue(*reader, record, survey_);
     reader->RewindCatalogue();
     if (changed_content != nullptr) folder_.files["AllPictures.txt"] = *changed_content;
-    SizeTables(survey_.counts, tables_);
+    SizeTables(survey_, tables_);
     FilePictures(*reader, record, survey_.counts.base_year, tables_);
 
     std::vector<Location> filed;
@@ -78,7 +79,7 @@ class FilingTest : public ::testing::Test {
 
   test_support::MemoryFolder folder_;
   SurveyState survey_;
-  Tables tables_;
+  CatalogueTables tables_;
 };
 
 std::string Line(std::string_view name, std::string_view date) {
@@ -214,7 +215,116 @@ TEST_F(FilingTest, CatalogueChangedAfterTheSurvey) {
   EXPECT_EQ(filed[3].rows, std::vector<Row>(1000, Row{2016, 1, 1, 1}));
 }
 
+TEST(FilingChanged, FilesTheCatalogueAsItIsAtTheFilingPass) {
+  // Whatever the survey saw, the tables are those of filing the catalogue as
+  // the filing pass reads it: rows, counts, order of first occurrence, and
+  // which locations are known to be in order.
+  const std::string a = Line("A", "2016 05 01") + Line("A", "2016 05 03");
+  const std::string b = Line("B", "2016 06 01") + Line("B", "2016 06 09");
+  const std::string c = Line("C", "2016 07 04");
+  const std::string shuffled_b = Line("B", "2016 06 09") + Line("B", "2016 06 01");
+  struct Case {
+    const char* what;
+    std::string surveyed;
+    std::string filed;
+  };
+  const Case cases[] = {
+      {"fewer pictures of a name", a + b + c, Line("A", "2016 05 01") + b + c},
+      {"the last name gone", a + b + c, a + b},
+      {"a name in the middle gone", a + b + c, a + c},
+      {"everything gone", a + b + c, ""},
+      {"names met in another order", a + b + c, b + a + c},
+      {"a new name", a + b, a + c + b},
+      {"a new name at the end", a + b, a + b + c},
+      {"more pictures of a name", a + b, a + b + Line("A", "2016 05 20")},
+      {"more pictures, out of order", a + b, a + shuffled_b + b},
+      {"pictures where the survey saw none", "", a + c},
+      {"the same pictures, interleaved", a + b,
+       Line("A", "2016 05 01") + b + Line("A", "2016 05 03")},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    test_support::MemoryFolder folder;
+    CatalogueTables tables[2];
+    for (int changed = 0; changed < 2; ++changed) {
+      folder.files["AllPictures.txt"] = changed != 0 ? test.surveyed : test.filed;
+      const auto reader = OpenCatalogue(folder);
+      CatalogueRecord record;
+      SurveyState survey;
+      SurveyCatalogue(*reader, record, survey);
+      reader->RewindCatalogue();
+      folder.files["AllPictures.txt"] = test.filed;
+      SizeTables(survey, tables[changed]);
+      // The base year of the catalogue filed, so that no row is one of zeros.
+      FilePictures(*reader, record, 2016, tables[changed]);
+    }
+    const CatalogueTables& expected = tables[0];
+    const CatalogueTables& got = tables[1];
+    ASSERT_EQ(got.locations.size(), expected.locations.size());
+    ASSERT_EQ(got.pictures.locations(), expected.locations.size());
+    for (std::size_t l = 0; l < expected.locations.size(); ++l) {
+      SCOPED_TRACE(::testing::Message() << "location " << l);
+      EXPECT_EQ(NameText(got.locations[l].name), NameText(expected.locations[l].name));
+      EXPECT_EQ(got.locations[l].picture_count, expected.locations[l].picture_count);
+      EXPECT_EQ(got.pictures.KnownInOrder(l), expected.pictures.KnownInOrder(l));
+      const auto rows = got.pictures.RowsOf(l);
+      const auto expected_rows = expected.pictures.RowsOf(l);
+      ASSERT_EQ(rows.size(), expected_rows.size());
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_TRUE(rows[r].SameDate(expected_rows[r]));
+        EXPECT_EQ(rows[r].day_number, expected_rows[r].day_number);
+        EXPECT_EQ(rows[r].gap, expected_rows[r].gap);
+      }
+    }
+  }
+}
+
+TEST(FilingChanged, LocationsInOrderAreKnownInEveryCatalogueOrder) {
+  // Interleaved, each location in date order, except B, whose pictures go
+  // back in time; C's picture of day number 0 still ascends.
+  test_support::MemoryFolder folder;
+  folder.files["AllPictures.txt"] = Line("A", "2016 05 01") + Line("B", "2016 05 02") +
+                                    Line("C", "2016 01 00") + Line("A", "2016 05 03") +
+                                    Line("B", "2016 05 01") + Line("C", "2016 01 05") +
+                                    Line("A", "2016 05 03");
+  const auto reader = OpenCatalogue(folder);
+  CatalogueRecord record;
+  SurveyState survey;
+  SurveyCatalogue(*reader, record, survey);
+  reader->RewindCatalogue();
+  CatalogueTables tables;
+  SizeTables(survey, tables);
+  FilePictures(*reader, record, survey.counts.base_year, tables);
+  ASSERT_EQ(tables.pictures.locations(), 3u);
+  EXPECT_TRUE(tables.pictures.KnownInOrder(0));
+  EXPECT_FALSE(tables.pictures.KnownInOrder(1));
+  EXPECT_TRUE(tables.pictures.KnownInOrder(2));
+  // The gaps of a location known in order are measured: A's are 0, 2, 0;
+  // C's second is 0, after a day number of 0.
+  EXPECT_EQ(tables.pictures.RowsOf(0)[1].gap, 2);
+  EXPECT_EQ(tables.pictures.RowsOf(0)[2].gap, 0);
+  EXPECT_EQ(tables.pictures.RowsOf(2)[1].gap, 0);
+}
+
 void IgnoreDiagnostic(const char*) {}
+
+// The date list of a whole run in memory on `catalogue`, answered 7.
+std::string DateListAt7(const std::string& catalogue) {
+  test_support::MemoryFolder folder;
+  folder.files["AllPictures.txt"] = catalogue;
+  test_support::MemoryConsole console("7\n\n");
+  EXPECT_EQ(MAIN(console, folder, IgnoreDiagnostic), 0);
+  return folder.files["DateList.txt"];
+}
+
+TEST(FilingRun, NoCutAfterAPictureWhoseDayNumberIsZero) {
+  // In date order, so that filing measures the gaps itself: 2016-01-00 has
+  // day number 0, so the gap to 2016-03-05 is 0, not 65, and the three
+  // pictures make one period.
+  EXPECT_EQ(DateListAt7(Line("Gate", "2016-01-00") + Line("Gate", "2016-03-05") +
+                        Line("Gate", "2016-03-06")),
+            Field("Gate") + " 000000 0000000 0000\r\n  1\r\n2016  1  0 2016  3  6\r\n");
+}
 
 TEST(FilingRun, CatalogueReplacedWhileTheQuestionWaits) {
   test_support::MemoryFolder folder;

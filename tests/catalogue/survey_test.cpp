@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue/catalogue_text.h"
@@ -73,6 +74,46 @@ TEST(Survey, Counts) {
     EXPECT_EQ(counts.pictures, c.pictures);
     EXPECT_EQ(counts.longest_run, c.longest_run);
     EXPECT_EQ(counts.base_year, c.base_year);
+  }
+}
+
+TEST(Survey, CountsThePicturesOfEveryNameInOrderOfFirstOccurrence) {
+  struct Case {
+    std::string_view what;
+    std::string content;
+    std::vector<std::pair<std::string, std::int32_t>> names;
+  };
+  using test_support::Field25;
+  const Case cases[] = {
+      {"empty catalogue", "", {}},
+      {"grouped",
+       Catalogue({{"A"}, {"A"}, {"B"}, {"B"}, {"B"}, {"C"}}),
+       {{Field25("A"), 2}, {Field25("B"), 3}, {Field25("C"), 1}}},
+      {"stretches",
+       Catalogue({{"A"}, {"B"}, {"A"}, {"A"}, {"C"}, {"B"}}),
+       {{Field25("A"), 3}, {Field25("B"), 2}, {Field25("C"), 1}}},
+      // Unlike the runs, blank-named first records are a name of their own.
+      {"blank names first",
+       Catalogue({{""}, {""}, {"A"}, {""}}),
+       {{Field25(""), 3}, {Field25("A"), 1}}},
+      {"Lake and LAKE",
+       Catalogue({{"Lake"}, {"LAKE"}, {"Lake"}}),
+       {{Field25("Lake"), 2}, {Field25("LAKE"), 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::MemoryFolder folder;
+    folder.files["AllPictures.txt"] = c.content;
+    const auto reader = OpenCatalogue(folder);
+    SurveyState state;
+    CatalogueRecord record;
+    SurveyCatalogue(*reader, record, state);
+    std::vector<std::pair<std::string, std::int32_t>> names;
+    for (std::size_t l = 0; l < state.locations.size(); ++l) {
+      names.emplace_back(test_support::NameText(state.locations[l].name),
+                         state.locations[l].picture_count);
+    }
+    EXPECT_EQ(names, c.names);
   }
 }
 

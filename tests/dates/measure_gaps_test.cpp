@@ -63,12 +63,24 @@ TEST(MeasureGaps, AfterOrderingThirtyTenTwentyGivesTenAndTen) {
 
 TEST(MeasureGaps, StartsEveryLocationOfTheTableAtZero) {
   PictureTable table;
-  table.rows() = RowsWithDayNumbers({1, 4, 100, 103, 50});
-  table.starts() = {0, 2, 4, 5};
+  table.AppendBlock(RowsWithDayNumbers({1, 4}));
+  table.AppendBlock(RowsWithDayNumbers({100, 103}));
+  table.AppendBlock(RowsWithDayNumbers({50}));
   MeasureGaps(table);
   EXPECT_EQ(GapsOf(table.RowsOf(0)), (std::vector<std::int32_t>{0, 3}));
   EXPECT_EQ(GapsOf(table.RowsOf(1)), (std::vector<std::int32_t>{0, 3}));
   EXPECT_EQ(GapsOf(table.RowsOf(2)), (std::vector<std::int32_t>{0}));
+}
+
+TEST(MeasureGaps, PassesByALocationKnownInOrder) {
+  // Filing has measured such a location's gaps: they stay as they are.
+  PictureTable table;
+  table.AppendBlock(RowsWithDayNumbers({1, 4}));
+  table.AppendBlock(RowsWithDayNumbers({10, 12}));
+  table.MarkInOrder(1);
+  MeasureGaps(table);
+  EXPECT_EQ(GapsOf(table.RowsOf(0)), (std::vector<std::int32_t>{0, 3}));
+  EXPECT_EQ(GapsOf(table.RowsOf(1)), (std::vector<std::int32_t>{-77, -77}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/findday.h"
+#include "dates/measure_gaps.h"
 
 namespace quill {
 namespace {
@@ -65,13 +66,8 @@ std::string Describe(const std::vector<PictureRow>& rows) {
          << "\n  got      " << Describe(actual) << "\n  expected " << Describe(expected);
 }
 
-std::vector<PictureRow> Ordered(std::vector<PictureRow> rows) {
-  OrderingScratch scratch;
-  OrderLocationPictures(rows, scratch);
-  return rows;
-}
-
 TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
+  OrderingScratch scratch;  // shared, as one run shares it over its locations
   struct Example {
     const char* what;
     std::vector<PictureRow> filed;
@@ -98,8 +94,30 @@ TEST(OrderPictures, GivesTheExchangeSortsOrderOfTheWorkedExamples) {
     std::vector<PictureRow> by_exchange = example.filed;
     ExchangeSort(by_exchange);
     ASSERT_TRUE(SameRows(by_exchange, example.ordered));
-    EXPECT_TRUE(SameRows(Ordered(example.filed), example.ordered));
+    std::vector<PictureRow> rows = example.filed;
+    OrderLocationPictures(rows, scratch);
+    EXPECT_TRUE(SameRows(rows, example.ordered));
   }
+}
+
+// The rows were ordered as the exchange sort orders them and, when they
+// were written anew, carry the gaps that gap measuring gives them.
+::testing::AssertionResult OrderedWithGaps(std::vector<PictureRow> filed,
+                                           OrderingScratch& scratch) {
+  std::vector<PictureRow> expected = filed;
+  ExchangeSort(expected);
+  const bool written = OrderLocationPictures(filed, scratch);
+  ::testing::AssertionResult same = SameRows(filed, expected);
+  if (!same || !written) return same;
+  std::vector<PictureRow> measured = filed;
+  MeasureLocationGaps(measured);
+  for (std::size_t i = 0; i < filed.size(); ++i) {
+    if (filed[i].gap != measured[i].gap) {
+      return ::testing::AssertionFailure()
+             << "gap of row " << i << ": " << filed[i].gap << ", measured " << measured[i].gap;
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Random locations of `size` rows: a few day numbers, each shared by several
@@ -119,60 +137,50 @@ std::vector<PictureRow> RandomLocation(std::mt19937& random, std::size_t size,
 }
 
 TEST(OrderPictures, EqualsTheExchangeSortOnThousandsOfSmallLocationsWithTies) {
+  OrderingScratch scratch;
   std::mt19937 random(42);
   std::uniform_int_distribution<std::size_t> size(1, 12);
   std::uniform_int_distribution<std::int32_t> day_numbers(1, 5);
-  OrderingScratch scratch;  // shared, as one run shares it over its locations
   for (int i = 0; i < 20000; ++i) {
-    std::vector<PictureRow> rows = RandomLocation(random, size(random), day_numbers(random), 1);
-    std::vector<PictureRow> expected = rows;
-    ExchangeSort(expected);
-    OrderLocationPictures(rows, scratch);
-    ASSERT_TRUE(SameRows(rows, expected)) << "case " << i;
+    ASSERT_TRUE(
+        OrderedWithGaps(RandomLocation(random, size(random), day_numbers(random), 1), scratch))
+        << "case " << i;
   }
 }
 
 TEST(OrderPictures, EqualsTheExchangeSortWhenDayNumbersSpreadFarApart) {
+  OrderingScratch scratch;
   // Day numbers tens of thousands of days apart take the ordering's
   // wide-range path, ties included.
   std::mt19937 random(7);
   std::uniform_int_distribution<std::size_t> size(2, 40);
   std::uniform_int_distribution<std::int32_t> day_numbers(2, 8);
-  OrderingScratch scratch;
   for (int i = 0; i < 5000; ++i) {
-    std::vector<PictureRow> rows =
-        RandomLocation(random, size(random), day_numbers(random), 500'000);
-    std::vector<PictureRow> expected = rows;
-    ExchangeSort(expected);
-    OrderLocationPictures(rows, scratch);
-    ASSERT_TRUE(SameRows(rows, expected)) << "case " << i;
+    ASSERT_TRUE(OrderedWithGaps(RandomLocation(random, size(random), day_numbers(random), 500'000),
+                                scratch))
+        << "case " << i;
   }
   // The widest day numbers four-digit years give, in one location.
-  std::vector<PictureRow> rows = {Row(9999, 12, 31, FINDDAY(-999, 9999, 12, 31)),
-                                  Row(-999, 1, 1, 1),
-                                  Row(9999, 1, 3, FINDDAY(-999, 9999, 12, 31)),
-                                  Row(0, 0, 0, 0),
-                                  Row(-999, 1, 0, 0),
-                                  Row(-999, 1, 1, 1)};
-  std::vector<PictureRow> expected = rows;
-  ExchangeSort(expected);
-  EXPECT_TRUE(SameRows(Ordered(rows), expected));
+  const std::vector<PictureRow> rows = {Row(9999, 12, 31, FINDDAY(-999, 9999, 12, 31)),
+                                        Row(-999, 1, 1, 1),
+                                        Row(9999, 1, 3, FINDDAY(-999, 9999, 12, 31)),
+                                        Row(0, 0, 0, 0),
+                                        Row(-999, 1, 0, 0),
+                                        Row(-999, 1, 1, 1)};
+  EXPECT_TRUE(OrderedWithGaps(rows, scratch));
 }
 
 TEST(OrderPictures, EqualsTheExchangeSortOnLargerLocationsWithLongTies) {
-  // Groups of many equal day numbers, for both ways of sorting the positions.
-  std::mt19937 random(2016);
   OrderingScratch scratch;
+  // Groups of many equal day numbers, with day numbers counted one by one
+  // and spread far apart.
+  std::mt19937 random(2016);
   for (std::int32_t spread : {1, 100'000}) {
     for (std::size_t size : {100U, 700U, 2000U}) {
       for (std::int32_t day_numbers : {2, 10, 60}) {
         SCOPED_TRACE(::testing::Message()
                      << size << " rows, " << day_numbers << " day numbers, spread " << spread);
-        std::vector<PictureRow> rows = RandomLocation(random, size, day_numbers, spread);
-        std::vector<PictureRow> expected = rows;
-        ExchangeSort(expected);
-        OrderLocationPictures(rows, scratch);
-        EXPECT_TRUE(SameRows(rows, expected));
+        EXPECT_TRUE(OrderedWithGaps(RandomLocation(random, size, day_numbers, spread), scratch));
       }
     }
   }
@@ -186,11 +194,7 @@ TEST(OrderPictures, OrdersEveryLocationOfTheTableOnItsOwn) {
       {Dated(2015, 1, 2), Dated(2015, 1, 1)},
   };
   PictureTable table;
-  table.starts().push_back(0);
-  for (const std::vector<PictureRow>& rows : locations) {
-    table.rows().insert(table.rows().end(), rows.begin(), rows.end());
-    table.starts().push_back(table.rows().size());
-  }
+  for (const std::vector<PictureRow>& rows : locations) table.AppendBlock(rows);
   OrderPictures(table);
   for (std::size_t location = 0; location < locations.size(); ++location) {
     SCOPED_TRACE(location);
@@ -199,6 +203,38 @@ TEST(OrderPictures, OrdersEveryLocationOfTheTableOnItsOwn) {
     const std::span<PictureRow> rows = table.RowsOf(location);
     EXPECT_TRUE(SameRows({rows.begin(), rows.end()}, expected));
   }
+}
+
+TEST(OrderPictures, NotesTheLocationsItWritesAnewAsKnownInOrder) {
+  // Their gaps are measured on the way; a location that stands in order
+  // already is left to gap measuring.
+  const std::vector<PictureRow> unordered = {Dated(2015, 1, 30), Dated(2015, 1, 10),
+                                             Dated(2015, 1, 20)};
+  const std::vector<PictureRow> ordered = {Dated(2015, 1, 1), Dated(2015, 1, 2)};
+  PictureTable table;
+  table.AppendBlock(unordered);
+  table.AppendBlock(ordered);
+  OrderPictures(table);
+  EXPECT_TRUE(table.KnownInOrder(0));
+  EXPECT_FALSE(table.KnownInOrder(1));
+  std::vector<std::int32_t> gaps;
+  for (const PictureRow& row : table.RowsOf(0)) gaps.push_back(row.gap);
+  EXPECT_EQ(gaps, (std::vector<std::int32_t>{0, 10, 10}));
+}
+
+TEST(OrderPictures, PassesByALocationKnownInOrder) {
+  // Only filing marks a location in order, having seen its rows ascend; a
+  // marked location is left exactly as it is.
+  const std::vector<PictureRow> rows = {Dated(2015, 1, 2), Dated(2015, 1, 1)};
+  PictureTable table;
+  table.AppendBlock(rows);
+  table.AppendBlock(rows);
+  table.MarkInOrder(1);
+  OrderPictures(table);
+  const std::span<PictureRow> ordered = table.RowsOf(0);
+  const std::span<PictureRow> passed = table.RowsOf(1);
+  EXPECT_TRUE(SameRows({ordered.begin(), ordered.end()}, {rows[1], rows[0]}));
+  EXPECT_TRUE(SameRows({passed.begin(), passed.end()}, rows));
 }
 
 }  // namespace
