@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
+#ifndef QUILLANDERBY_BUILT_PROGRAM
+#error "QUILLANDERBY_BUILT_PROGRAM is set by the build"
+#endif
+
 namespace quill::e2e {
 namespace {
 
@@ -13,14 +17,16 @@ const std::vector<std::string>& QuillCommand() {
 }
 
 const std::vector<std::string>& QuillanderbyCommand() {
-  static const std::vector<std::string> command = CommandFromEnvironment("QUILLANDERBY_PROGRAM");
+  static const std::vector<std::string> command =
+      CommandFromEnvironment("QUILLANDERBY_PROGRAM", QUILLANDERBY_BUILT_PROGRAM);
   return command;
 }
 
 }  // namespace
 
-std::vector<std::string> CommandFromEnvironment(const char* variable) {
+std::vector<std::string> CommandFromEnvironment(const char* variable, const char* otherwise) {
   const char* program = std::getenv(variable);
+  if (program == nullptr || *program == '\0') program = otherwise;
   if (program == nullptr || *program == '\0') return {};
   std::vector<std::string> command;
   const char* launcher = std::getenv("QUILLANDERBY_LAUNCHER");

@@ -12,9 +12,10 @@
 namespace quill::e2e {
 
 // A command for the test to run: the program's path from `variable` (made
-// absolute), after the words of QUILLANDERBY_LAUNCHER (for example wine).
-// Empty when the variable is not set.
-std::vector<std::string> CommandFromEnvironment(const char* variable);
+// absolute), or `otherwise` when it is not set, after the words of
+// QUILLANDERBY_LAUNCHER (for example wine). Empty when neither names one.
+std::vector<std::string> CommandFromEnvironment(const char* variable,
+                                                const char* otherwise = nullptr);
 
 // Each test of quill gets a fresh folder; quill, and quillanderby where a
 // test takes quill's output on to it, run there as their working directory.
