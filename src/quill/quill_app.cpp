@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/fatal_error.h"
+#include "quill/catalogue_command.h"
 #include "quill/command.h"
 #include "quill/exit_status.h"
 #include "quill/messages.h"
@@ -19,7 +20,7 @@ namespace {
 // The commands, in the order --help lists them.
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
-  static_cast<void>(app);
+  commands.push_back(AddCatalogueCommand(app));
   return commands;
 }
 
