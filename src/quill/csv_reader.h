@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,29 +26,44 @@ class ByteSource {
 // Lenient where spreadsheets are: a quote inside an unquoted field is taken
 // as it is, and text after a closing quote belongs to the field.
 //
-// A record's fields are views into one block buffer that is reused for the
-// whole table (only a field that held doubled quotes is put together in a
-// second reused buffer), so nothing is allocated per record. The views stay
-// valid until the next ReadRecord.
+// The table is parsed a block of whole records at a time, and the fields
+// are views into the block (only a field that held doubled quotes is put
+// together beside it), so nothing is allocated per record. Where the
+// system has threads, the next blocks are read and parsed on a thread of
+// their own while the records of one block are taken; every record, and
+// every failure, still comes in the table's order. The views stay valid
+// until the next ReadRecord.
 class CsvReader {
  public:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  // Bytes read at a time; a record longer than this makes a block grow
+  // (to at most kLongestRecord).
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+  static constexpr std::size_t kLongestRecord = std::size_t{1} << 30;
+  enum class Parsing : std::uint8_t {
+    kAhead,   // on a thread of its own, where the system has threads
+    kInline,  // as the records are taken
+  };
 
   // `name` names the table in messages.
-  CsvReader(ByteSource& source, std::string name, char delimiter);
+  CsvReader(ByteSource& source, std::string name, char delimiter,
+            Parsing parsing = Parsing::kAhead);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
 
   // The next record, or false at the end of the table. A quoted field left
-  // open at the end throws FatalError naming the row where it began.
+  // open at the end throws FatalError naming the row where it began, once
+  // the records before it are taken.
   bool ReadRecord();
 
-  std::size_t field_count() const { return fields_.size(); }
+  std::size_t field_count() const { return field_count_; }
   // Field `index` of the record; empty when the record has fewer fields,
   // as a spreadsheet shows the cells after a short row's last one.
   std::string_view Field(std::size_t index) const {
-    if (index >= fields_.size()) return {};
+    if (index >= field_count_) return {};
     const FieldSpan& span = fields_[index];
-    const char* base = span.joined ? joined_.data() : buffer_.data();
-    return {base + span.begin, span.size};
+    const bool joined = (span.size & FieldSpan::kJoined) != 0;
+    return {(joined ? joined_ : bytes_) + span.begin, span.size & ~FieldSpan::kJoined};
   }
   // Whether every field of the record is empty (a blank line, or a row of
   // delimiters as spreadsheets write for an empty row).
@@ -59,41 +74,28 @@ class CsvReader {
   std::uint64_t row_number() const { return row_number_; }
   const std::string& name() const { return name_; }
 
- private:
+  // Where a field lies: in its block's bytes, or, with kJoined in `size`,
+  // among the joined fields.
   struct FieldSpan {
-    std::size_t begin;
-    std::size_t size;
-    bool joined;  // in joined_, not in the block buffer
+    static constexpr std::uint32_t kJoined = std::uint32_t{1} << 31;
+    std::uint32_t begin;
+    std::uint32_t size;
   };
-  enum class Outcome { kRecord, kNeedMore, kEnd };
+  // Parsed records: where their fields are. Handed from the parsing to
+  // the reading.
+  struct Block;
+  class Parser;
+  class Feed;
 
-  // Reads the record that starts at begin_ out of the bytes in the buffer;
-  // kNeedMore when they end before it does (and the table does not).
-  Outcome ParseRecord();
-  // Parses the field that starts at `at`; returns the place after it, or
-  // nullptr when the buffer ends first.
-  const char* ParseField(const char* at, const char* end);
-  // Ends the record at the line end at `at`.
-  Outcome EndRecord(const char* at, const char* end);
-  // Parses the quoted field whose opening quote is at `at`; returns the
-  // place after it, or nullptr when the buffer ends first.
-  const char* ParseQuotedField(const char* at, const char* end);
-  // Keeps the unread bytes, moves them to the front and reads more behind
-  // them; false when the table has ended.
-  bool ReadMore();
-  [[noreturn]] void FailUnclosedQuote() const;
-
-  ByteSource& source_;
+ private:
   std::string name_;
-  char delimiter_;
-  std::array<std::uint8_t, 256> classes_{};
-  std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // first byte not yet taken
-  std::size_t end_ = 0;    // one past the last byte read
-  bool at_end_ = false;
-  bool started_ = false;  // the byte-order mark has been looked for
-  std::vector<FieldSpan> fields_;
-  std::string joined_;
+  std::unique_ptr<Feed> feed_;
+  const Block* block_ = nullptr;
+  std::size_t record_ = 0;  // of the record taken, in block_
+  const FieldSpan* fields_ = nullptr;
+  std::size_t field_count_ = 0;
+  const char* bytes_ = nullptr;
+  const char* joined_ = nullptr;
   std::uint64_t row_number_ = 0;
 };
 

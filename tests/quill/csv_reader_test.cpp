@@ -36,9 +36,10 @@ struct Table {
   std::vector<std::uint64_t> rows;
 };
 
-Table ReadAll(const std::string& bytes, std::size_t step, char delimiter = ',') {
+Table ReadAll(const std::string& bytes, std::size_t step, char delimiter = ',',
+              CsvReader::Parsing parsing = CsvReader::Parsing::kAhead) {
   MemoryBytes source(bytes, step);
-  CsvReader reader(source, "t.csv", delimiter);
+  CsvReader reader(source, "t.csv", delimiter, parsing);
   Table table;
   while (reader.ReadRecord()) {
     std::vector<std::string> fields;
@@ -86,6 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"BlankLine", "a\n\nb\n", {{"a"}, {""}, {"b"}}}, CsvCase{"Empty", "", {}},
         CsvCase{"QuoteInsideAField", "ab\"c,d\n", {{"ab\"c", "d"}}},
         CsvCase{"TextAfterAClosingQuote", "\"ab\"c,\"x\"\"y\"z\n", {{"abc", "x\"yz"}}},
+        CsvCase{"LongFields",
+                "Alder brook trail camera 1,\"D:/camera traps/Alder, \"\"north\"\" post\",x\r\n"
+                "\"a quoted field of some length\"\r\n",
+                {{"Alder brook trail camera 1", "D:/camera traps/Alder, \"north\" post", "x"},
+                 {"a quoted field of some length"}}},
         CsvCase{"Semicolons", "a;\"b;c\";d,e\n", {{"a", "b;c", "d,e"}}, ';'},
         CsvCase{"Tabs", "a\tb c\n", {{"a", "b c"}}, '\t'}),
     [](const ::testing::TestParamInfo<CsvCase>& test) { return std::string(test.param.name); });
@@ -115,6 +121,37 @@ TEST(CsvReaderRowsTest, ReadsARecordLongerThanItsBlock) {
   ASSERT_EQ(table.records.size(), 3U);
   EXPECT_EQ(table.records[1], (std::vector<std::string>{note + "\n\"" + note, "tail"}));
   EXPECT_EQ(table.records[2], (std::vector<std::string>{"end"}));
+}
+
+// Records over many blocks: each whole and in order, with its row, and a
+// quote left open at the end refused only once they are all taken.
+TEST(CsvReaderRowsTest, ReadsRecordsOverManyBlocksInOrder) {
+  std::string table;
+  const int rows = 60000;
+  for (int i = 0; i < rows; ++i) {
+    table += "row " + std::to_string(i) + ",\"two\r\nlines, " + std::to_string(i) + "\",x\r\n";
+  }
+  table += "\"open";
+  for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+    MemoryBytes source(table, 4093);
+    CsvReader reader(source, "t.csv", ',', parsing);
+    int read = 0;
+    try {
+      while (reader.ReadRecord()) {
+        ASSERT_EQ(reader.field_count(), 3U);
+        ASSERT_EQ(reader.Field(0), "row " + std::to_string(read));
+        ASSERT_EQ(reader.Field(1), "two\r\nlines, " + std::to_string(read));
+        ASSERT_EQ(reader.row_number(), static_cast<std::uint64_t>(read) + 1);
+        ++read;
+      }
+      ADD_FAILURE() << "the open quote was not refused";
+    } catch (const FatalError& failure) {
+      EXPECT_EQ(read, rows);
+      EXPECT_EQ(std::string(failure.what()),
+                "t.csv, row " + std::to_string(rows + 1) +
+                    ": a quoted field is not closed before the end of the file");
+    }
+  }
 }
 
 TEST(CsvReaderRowsTest, RefusesAQuoteLeftOpenNamingItsRow) {
