@@ -13,35 +13,44 @@ constexpr std::size_t kDateColumn = kPictureColumn + kNameWidth + 1;
 constexpr std::size_t kTimeColumn = kDateColumn + 11;
 constexpr std::size_t kLongestLine = kTimeColumn + 8 + 2;
 
-void PutDigits(char* at, int value, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
+// "00" to "99".
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    const auto at = 2 * static_cast<std::size_t>(i);
+    pairs[at] = static_cast<char>('0' + i / 10);
+    pairs[at + 1] = static_cast<char>('0' + i % 10);
   }
+  return pairs;
+}();
+
+void PutPair(char* at, int value) {
+  std::memcpy(at, kPairs.data() + 2 * static_cast<std::size_t>(value), 2);
 }
 
 }  // namespace
 
 void AppendCatalogueLine(std::string& out, std::string_view location, std::string_view picture,
                          PictureDate date) {
-  std::array<char, kLongestLine> line{};
+  std::array<char, kLongestLine> line;  // every byte is written before it is used
   std::memset(line.data(), ' ', kDateColumn);
-  std::memcpy(line.data(), location.data(), location.size());
-  std::memcpy(line.data() + kPictureColumn, picture.data(), picture.size());
+  CopyName(line.data(), location);
+  CopyName(line.data() + kPictureColumn, picture);
   char* at = line.data() + kDateColumn;
-  PutDigits(at, date.year(), 4);
+  PutPair(at, date.year() / 100);
+  PutPair(at + 2, date.year() % 100);
   at[4] = '-';
-  PutDigits(at + 5, date.month(), 2);
+  PutPair(at + 5, date.month());
   at[7] = '-';
-  PutDigits(at + 8, date.day(), 2);
+  PutPair(at + 8, date.day());
   at += 10;
   if (date.has_time()) {
     at[0] = ' ';
-    PutDigits(at + 1, date.hour(), 2);
+    PutPair(at + 1, date.hour());
     at[3] = ':';
-    PutDigits(at + 4, date.minute(), 2);
+    PutPair(at + 4, date.minute());
     at[6] = ':';
-    PutDigits(at + 7, date.second(), 2);
+    PutPair(at + 7, date.second());
     at += 9;
   }
   at[0] = '\r';

@@ -1,11 +1,26 @@
 #include "quill/catalogue_names.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace quill {
 
 std::size_t FindControlCharacter(std::string_view name) {
-  for (std::size_t at = 0; at < name.size(); ++at) {
+  // Eight bytes at a time first: whether any is below 32 (its high bit
+  // set by the subtraction's borrow) or is 127.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, 8);
+    const std::uint64_t deletes = word ^ (kOnes * 0x7F);
+    if (((((word - kOnes * 0x20) & ~word) | ((deletes - kOnes) & ~deletes)) & kHighBits) != 0) {
+      break;
+    }
+  }
+  for (; at < name.size(); ++at) {
     const auto byte = static_cast<unsigned char>(name[at]);
     if (byte < 0x20 || byte == 0x7F) return at;
   }

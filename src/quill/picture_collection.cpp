@@ -1,8 +1,10 @@
 #include "quill/picture_collection.h"
 
 #include <algorithm>
-#include <numeric>
-#include <queue>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "base/fatal_error.h"
 #include "base/picture_limit.h"
@@ -13,8 +15,13 @@
 namespace quill {
 namespace {
 
-// Lines are handed to the sink in blocks of about this size.
-constexpr std::size_t kWriteBlock = std::size_t{1} << 16;
+// Lines are handed to the sink in blocks of about this size (an output
+// file writes a block of this size as it is, without copying it).
+constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+// A location of fewer rows is sorted by comparisons, a larger one by
+// radix, kRadixBits of its dates at a time.
+constexpr std::size_t kSmallestRadixSort = 256;
+constexpr int kRadixBits = 11;
 
 std::string CountOf(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -29,29 +36,53 @@ std::string Padded(const std::string& name) {
 
 }  // namespace
 
-PictureCollection::PictureCollection(bool skip_undated, std::size_t chunk_rows)
-    : skip_undated_(skip_undated), chunk_rows_(chunk_rows) {}
+PictureCollection::PictureCollection(bool skip_undated, std::size_t first_block_rows)
+    : skip_undated_(skip_undated), first_block_rows_(first_block_rows) {}
+
+std::size_t PictureCollection::BlockRows(std::size_t block) const {
+  return block >= 16 ? kLargestBlockRows : std::min(first_block_rows_ << block, kLargestBlockRows);
+}
+
+std::size_t PictureCollection::NameBlockBytes(std::size_t block) const {
+  constexpr std::size_t kLargest = std::size_t{1} << kNameOffsetBits;
+  // The first block holds at least one name of 25 bytes and its length.
+  const std::size_t first = std::max<std::size_t>(first_block_rows_ * 32, kNameWidth + 1);
+  return block >= 16 ? kLargest : std::min(first << block, kLargest);
+}
+
+void PictureCollection::AddRowBlock(LocationRows& rows) const {
+  const std::size_t size = BlockRows(rows.blocks.size());
+  // NOLINTNEXTLINE(modernize-avoid-c-arrays): an array left unset, see RowBlock
+  RowBlock block = std::make_unique_for_overwrite<RowBlock::element_type[]>(size);
+  rows.next_row = rows.blocks.emplace_back(std::move(block)).get();
+  rows.rows_end = rows.next_row + size;
+}
+
+void PictureCollection::AddNameBlock(LocationRows& rows) const {
+  const std::size_t size = NameBlockBytes(rows.name_blocks.size());
+  rows.name_block_place = std::uint64_t{rows.name_blocks.size()} << kNameOffsetBits;
+  // NOLINTNEXTLINE(modernize-avoid-c-arrays): an array left unset, see NameBlock
+  NameBlock block = std::make_unique_for_overwrite<NameBlock::element_type[]>(size);
+  rows.name_block = rows.name_blocks.emplace_back(std::move(block)).get();
+  rows.next_name = rows.name_block;
+  rows.names_end = rows.name_block + size;
+}
 
 PictureCollection::LocationId PictureCollection::FindOrAddLocation(std::string_view name,
                                                                    const SourcePlace& place,
                                                                    std::string_view field) {
-  const auto found = location_ids_.find(name);
-  if (found != location_ids_.end()) {
-    last_name_ = found->first;
-    last_location_ = found->second;
-    return last_location_;
+  LocationId id = locations_.Find(name);
+  if (id == NameIndex::kNotFound) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) {
+      throw FatalError(DescribePlace(place, field) + ": no location name");
+    }
+    if (const std::size_t at = FindControlCharacter(name); at != std::string_view::npos) {
+      throw FatalError(DescribePlace(place, field) + ": " + DescribeControlCharacter(name, at));
+    }
+    id = locations_.Add(name);
+    location_rows_.emplace_back();
   }
-  if (name.find_first_not_of(' ') == std::string_view::npos) {
-    throw FatalError(DescribePlace(place, field) + ": no location name");
-  }
-  if (const std::size_t at = FindControlCharacter(name); at != std::string_view::npos) {
-    throw FatalError(DescribePlace(place, field) + ": " + DescribeControlCharacter(name, at));
-  }
-  const auto id = static_cast<LocationId>(location_names_.size());
-  const std::string& kept = location_names_.emplace_back(name);
-  location_ids_.emplace(kept, id);
-  location_pictures_.push_back(0);
-  last_name_ = kept;
+  last_name_ = locations_.NameOf(id);
   last_location_ = id;
   return id;
 }
@@ -71,16 +102,19 @@ void PictureCollection::AddPicture(LocationId location, std::string_view picture
     throw FatalError(DescribePlace(place, {}) + ": more than " + std::to_string(kMostPictures) +
                      " pictures, the most that quillanderby can read in one catalogue");
   }
-  if (chunks_.empty() || chunks_.back().rows.size() == chunk_rows_) {
-    chunks_.emplace_back().rows.reserve(chunk_rows_);
+  LocationRows& rows = location_rows_[location];
+  if (rows.next_row == rows.rows_end) AddRowBlock(rows);
+  const std::string_view name = CutName(picture);
+  if (static_cast<std::size_t>(rows.names_end - rows.next_name) < 1 + name.size()) {
+    AddNameBlock(rows);
   }
-  Chunk& chunk = chunks_.back();
-  const std::string_view cut = CutName(picture);
-  chunk.rows.push_back(
-      {reading.date.key(), location, static_cast<std::uint32_t>(chunk.names.size())});
-  chunk.names.push_back(static_cast<char>(cut.size()));
-  chunk.names.append(cut);
-  ++location_pictures_[location];
+  const std::uint64_t name_place =
+      rows.name_block_place | static_cast<std::uint64_t>(rows.next_name - rows.name_block);
+  rows.next_name[0] = static_cast<char>(name.size());
+  CopyName(rows.next_name + 1, name);
+  rows.next_name += 1 + name.size();
+  *rows.next_row++ = {reading.date.key(), name_place};
+  ++rows.count;
   ++picture_count_;
 }
 
@@ -106,9 +140,9 @@ std::string PictureCollection::Summary() const {
 }
 
 std::size_t PictureCollection::location_count() const {
-  return static_cast<std::size_t>(std::count_if(location_pictures_.begin(),
-                                                location_pictures_.end(),
-                                                [](std::uint64_t count) { return count > 0; }));
+  return static_cast<std::size_t>(
+      std::count_if(location_rows_.begin(), location_rows_.end(),
+                    [](const LocationRows& rows) { return rows.count > 0; }));
 }
 
 void PictureCollection::RefuseUndated() const {
@@ -124,10 +158,10 @@ void PictureCollection::RefuseUndated() const {
 
 std::vector<std::string> PictureCollection::WrittenLocationNames(
     const ShortNames& short_names, std::vector<LocationId>& order) const {
-  std::vector<std::string> written(location_names_.size());
-  for (LocationId id = 0; id < location_names_.size(); ++id) {
-    if (location_pictures_[id] == 0) continue;
-    written[id] = short_names.For(location_names_[id]);
+  std::vector<std::string> written(locations_.size());
+  for (LocationId id = 0; id < locations_.size(); ++id) {
+    if (location_rows_[id].count == 0) continue;
+    written[id] = short_names.For(locations_.NameOf(id));
     order.push_back(id);
   }
   RefuseLongNames(written, order);
@@ -135,7 +169,8 @@ std::vector<std::string> PictureCollection::WrittenLocationNames(
   std::vector<std::string> padded(written.size());
   for (const LocationId id : order) padded[id] = Padded(written[id]);
   std::sort(order.begin(), order.end(), [&](LocationId a, LocationId b) {
-    return padded[a] != padded[b] ? padded[a] < padded[b] : location_names_[a] < location_names_[b];
+    return padded[a] != padded[b] ? padded[a] < padded[b]
+                                  : locations_.NameOf(a) < locations_.NameOf(b);
   });
   RefuseNamesWrittenAlike(written, padded, order);
   return written;
@@ -169,7 +204,7 @@ void PictureCollection::RefuseNamesWrittenAlike(const std::vector<std::string>& 
       message += "\n  ";
       for (std::size_t i = first; i < last; ++i) {
         if (i != first) message += i + 1 == last ? " and " : ", ";
-        message += Quoted(location_names_[order[i]]);
+        message += Quoted(locations_.NameOf(order[i]));
       }
       message += last - first == 2 ? " are both written as " : " are all written as ";
       message += Quoted(written[order[first]]);
@@ -183,71 +218,76 @@ void PictureCollection::RefuseNamesWrittenAlike(const std::vector<std::string>& 
       message);
 }
 
-void PictureCollection::SortChunks(const std::vector<LocationId>& order) {
-  std::vector<LocationId> rank(location_names_.size(), 0);
-  for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = static_cast<LocationId>(i);
-  for (Chunk& chunk : chunks_) {
-    for (PictureRow& row : chunk.rows) row.location = rank[row.location];
-    std::sort(chunk.rows.begin(), chunk.rows.end(),
-              [&chunk](const PictureRow& a, const PictureRow& b) {
-                if (a.location != b.location) return a.location < b.location;
-                if (a.date != b.date) return a.date < b.date;
-                return chunk.NameOf(a) < chunk.NameOf(b);
-              });
-  }
-}
-
-void PictureCollection::WriteSortedChunks(const std::vector<std::string>& names_by_rank,
-                                          ByteSink& sink) const {
-  // One cursor per chunk; the heap holds the chunk whose next row comes
-  // first on top.
-  std::vector<std::size_t> next(chunks_.size(), 0);
-  const auto later = [&](std::size_t a, std::size_t b) {
-    const PictureRow& row_a = chunks_[a].rows[next[a]];
-    const PictureRow& row_b = chunks_[b].rows[next[b]];
-    if (row_a.location != row_b.location) return row_a.location > row_b.location;
-    if (row_a.date != row_b.date) return row_a.date > row_b.date;
-    const std::string_view name_a = chunks_[a].NameOf(row_a);
-    const std::string_view name_b = chunks_[b].NameOf(row_b);
-    return name_a != name_b ? name_a > name_b : a > b;
+void PictureCollection::SortRows(const LocationRows& rows, std::vector<PictureRow>& sorted,
+                                 std::vector<PictureRow>& spare) {
+  const auto earlier = [&rows](const PictureRow& a, const PictureRow& b) {
+    return a.date != b.date ? a.date < b.date : rows.NameAt(a.name) < rows.NameAt(b.name);
   };
-  std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
-  for (std::size_t i = 0; i < chunks_.size(); ++i) {
-    if (!chunks_[i].rows.empty()) heap.push(i);
+  if (std::is_sorted(sorted.begin(), sorted.end(), earlier)) return;
+  if (sorted.size() < kSmallestRadixSort) {
+    std::sort(sorted.begin(), sorted.end(), earlier);
+    return;
   }
-  std::string block;
-  block.reserve(kWriteBlock + 128);
-  while (!heap.empty()) {
-    const std::size_t i = heap.top();
-    heap.pop();
-    const Chunk& chunk = chunks_[i];
-    // Rows of this chunk go out while they come before every other chunk's
-    // next row.
-    const std::size_t other = heap.empty() ? i : heap.top();
-    do {
-      const PictureRow& row = chunk.rows[next[i]];
-      AppendCatalogueLine(block, names_by_rank[row.location], chunk.NameOf(row),
-                          PictureDate::FromKey(row.date));
-      if (block.size() >= kWriteBlock) {
-        sink.Write(block);
-        block.clear();
-      }
-      ++next[i];
-    } while (next[i] < chunk.rows.size() && (other == i || !later(i, other)));
-    if (next[i] < chunk.rows.size()) heap.push(i);
+  // By date: a radix sort over the bits in which the dates differ, which
+  // keeps rows of equal dates in the order they came...
+  const auto [lowest, highest] =
+      std::minmax_element(sorted.begin(), sorted.end(),
+                          [](const PictureRow& a, const PictureRow& b) { return a.date < b.date; });
+  const std::uint64_t base = lowest->date;
+  const auto bits = static_cast<int>(std::bit_width(highest->date - base));
+  spare.resize(sorted.size());
+  std::vector<std::size_t> counts(std::size_t{1} << kRadixBits);
+  for (int shift = 0; shift < bits; shift += kRadixBits) {
+    std::fill(counts.begin(), counts.end(), 0);
+    const auto digit = [&](const PictureRow& row) {
+      return ((row.date - base) >> shift) & ((std::uint64_t{1} << kRadixBits) - 1);
+    };
+    for (const PictureRow& row : sorted) ++counts[digit(row)];
+    std::size_t place = 0;
+    for (std::size_t& count : counts) place += std::exchange(count, place);
+    for (const PictureRow& row : sorted) spare[counts[digit(row)]++] = row;
+    sorted.swap(spare);
   }
-  sink.Write(block);
+  // ... then each run of one date by name.
+  for (auto first = sorted.begin(); first != sorted.end();) {
+    auto last = first + 1;
+    while (last != sorted.end() && last->date == first->date) ++last;
+    if (last - first > 1) std::sort(first, last, earlier);
+    first = last;
+  }
 }
 
 void PictureCollection::WriteCatalogue(const ShortNames& short_names, ByteSink& sink) {
   RefuseUndated();
   std::vector<LocationId> order;
   const std::vector<std::string> written = WrittenLocationNames(short_names, order);
-  std::vector<std::string> names_by_rank;
-  names_by_rank.reserve(order.size());
-  for (const LocationId id : order) names_by_rank.push_back(written[id]);
-  SortChunks(order);
-  WriteSortedChunks(names_by_rank, sink);
+  std::uint64_t largest = 0;
+  for (const LocationId id : order) largest = std::max(largest, location_rows_[id].count);
+  std::vector<PictureRow> sorted;
+  std::vector<PictureRow> spare;
+  sorted.reserve(largest);
+  spare.reserve(largest);
+  std::string block;
+  block.reserve(kWriteBlock + 128);
+  for (const LocationId id : order) {
+    const LocationRows& rows = location_rows_[id];
+    sorted.clear();
+    for (std::size_t b = 0; b < rows.blocks.size(); ++b) {
+      const PictureRow* first = rows.blocks[b].get();
+      sorted.insert(sorted.end(), first,
+                    b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
+    }
+    SortRows(rows, sorted, spare);
+    for (const PictureRow& row : sorted) {
+      AppendCatalogueLine(block, written[id], rows.NameAt(row.name),
+                          PictureDate::FromKey(row.date));
+      if (block.size() >= kWriteBlock) {
+        sink.Write(block);
+        block.clear();
+      }
+    }
+  }
+  sink.Write(block);
   sink.Finish();
 }
 

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "quill/name_index.h"
 #include "quill/output_file.h"
 #include "quill/picture_date.h"
 #include "quill/short_names.h"
@@ -30,29 +30,34 @@ struct PictureFields {
 // catalogue's columns, no two locations are written alike, and no picture
 // without a date is lost silently.
 //
-// Storage per picture is a 16-byte row (the date packed into an integer, an
-// interned location and the place of the picture's name) and its name,
-// cut to 25 bytes, in one byte arena; rows and names are held in chunks,
-// which are sorted one by one and merged as the catalogue is written, so
-// that nothing is copied or held twice.
+// Storage per picture is a 16-byte row (the date packed into an integer and
+// the place of the picture's name) and its name, cut to 25 bytes, both in
+// blocks that belong to its location. The blocks are never copied as they
+// fill, so nothing is held twice while a source is read; they grow with
+// their location, so that a location of a few pictures takes little room;
+// and a location's names lie together, so that sorting and writing it
+// reads them from near each other. To be written, each location's rows are
+// sorted on their own in one reused buffer.
 class PictureCollection {
  public:
   using LocationId = std::uint32_t;
-  // Pictures per chunk.
-  static constexpr std::size_t kChunkRows = std::size_t{1} << 20;
+  // Rows in a location's first block; each next block holds twice as many,
+  // up to kLargestBlockRows.
+  static constexpr std::size_t kFirstBlockRows = 8;
+  static constexpr std::size_t kLargestBlockRows = std::size_t{1} << 16;
   // Undated pictures that the refusal lists.
   static constexpr std::size_t kUndatedListed = 10;
 
   // With `skip_undated` (--skip-undated), a picture without a usable date is
   // left out and listed on standard error as it is found; otherwise the
-  // catalogue is refused. `chunk_rows` smaller than kChunkRows lets tests
-  // merge many chunks.
-  explicit PictureCollection(bool skip_undated, std::size_t chunk_rows = kChunkRows);
+  // catalogue is refused. `first_block_rows` smaller than kFirstBlockRows
+  // lets tests fill many blocks.
+  explicit PictureCollection(bool skip_undated, std::size_t first_block_rows = kFirstBlockRows);
 
   // The location called `name`, found at `place`. Throws FatalError for an
   // empty name and for one with a control character.
   LocationId AddLocation(std::string_view name, const SourcePlace& place, std::string_view field) {
-    if (name == last_name_ && !location_names_.empty()) return last_location_;
+    if (name == last_name_ && locations_.size() > 0) return last_location_;
     return FindOrAddLocation(name, place, field);
   }
 
@@ -80,18 +85,46 @@ class PictureCollection {
   std::string Summary() const;
 
  private:
+  // A picture as it is kept: its date, and where its name is.
   struct PictureRow {
     std::uint64_t date;
-    LocationId location;
-    std::uint32_t name;  // the place of the name's length byte in its chunk's arena
+    std::uint64_t name;  // the place of the name's length byte: block, then offset
   };
-  struct Chunk {
-    std::vector<PictureRow> rows;
-    std::string names;  // each name: one byte of length, then its bytes
-    std::string_view NameOf(const PictureRow& row) const {
-      return {names.data() + row.name + 1, static_cast<unsigned char>(names[row.name])};
+  // Blocks are filled one row or name at a time, so they are arrays left
+  // unset until then (a vector would set every element first).
+  using RowBlock = std::unique_ptr<PictureRow[]>;  // NOLINT(modernize-avoid-c-arrays)
+  using NameBlock = std::unique_ptr<char[]>;       // NOLINT(modernize-avoid-c-arrays)
+
+  // One location's pictures: rows and names, each in blocks of growing size.
+  // What adding a picture needs comes first, to lie in one cache line.
+  struct LocationRows {
+    PictureRow* next_row = nullptr;      // in the last block
+    PictureRow* rows_end = nullptr;      // of the last block
+    char* next_name = nullptr;           // in the last name block
+    char* names_end = nullptr;           // of the last name block
+    char* name_block = nullptr;          // the last name block
+    std::uint64_t name_block_place = 0;  // the place of its first byte
+    std::uint64_t count = 0;
+    std::vector<RowBlock> blocks;
+    std::vector<NameBlock> name_blocks;
+
+    std::string_view NameAt(std::uint64_t place) const {
+      const char* at = name_blocks[place >> kNameOffsetBits].get() +
+                       (place & ((std::uint64_t{1} << kNameOffsetBits) - 1));
+      return {at + 1, static_cast<unsigned char>(*at)};
     }
   };
+  // A name block holds at most 2^16 bytes.
+  static constexpr int kNameOffsetBits = 16;
+
+  std::size_t BlockRows(std::size_t block) const;
+  std::size_t NameBlockBytes(std::size_t block) const;
+  void AddRowBlock(LocationRows& rows) const;
+  // Sorts `sorted`, the rows of `rows`, by date, then name; `spare` is room
+  // to sort in.
+  static void SortRows(const LocationRows& rows, std::vector<PictureRow>& sorted,
+                       std::vector<PictureRow>& spare);
+  void AddNameBlock(LocationRows& rows) const;
 
   LocationId FindOrAddLocation(std::string_view name, const SourcePlace& place,
                                std::string_view field);
@@ -108,17 +141,12 @@ class PictureCollection {
   void RefuseNamesWrittenAlike(const std::vector<std::string>& written,
                                const std::vector<std::string>& padded,
                                const std::vector<LocationId>& order) const;
-  void SortChunks(const std::vector<LocationId>& order);
-  void WriteSortedChunks(const std::vector<std::string>& names_by_rank, ByteSink& sink) const;
-
   bool skip_undated_;
-  std::size_t chunk_rows_;
-  std::deque<std::string> location_names_;  // by id; a deque keeps them in place
-  std::unordered_map<std::string_view, LocationId> location_ids_;
-  std::vector<std::uint64_t> location_pictures_;
+  std::size_t first_block_rows_;
+  NameIndex locations_;                      // the locations' names, by id
+  std::vector<LocationRows> location_rows_;  // by id
   std::string_view last_name_;
   LocationId last_location_ = 0;
-  std::vector<Chunk> chunks_;
   std::uint64_t picture_count_ = 0;
   std::uint64_t undated_count_ = 0;
   std::vector<std::string> first_undated_;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "quill/catalogue_line.h"
 
 namespace quill {
 namespace {
@@ -40,8 +43,8 @@ void AddAll(PictureCollection& collection, const std::vector<Picture>& pictures)
   }
 }
 
-std::string Catalogue(const std::vector<Picture>& pictures, std::size_t chunk_rows) {
-  PictureCollection collection(false, chunk_rows);
+std::string Catalogue(const std::vector<Picture>& pictures, std::size_t first_block_rows) {
+  PictureCollection collection(false, first_block_rows);
   AddAll(collection, pictures);
   MemorySink sink;
   collection.WriteCatalogue(ShortNames{}, sink);
@@ -83,18 +86,50 @@ TEST(PictureCollectionTest, WritesTheSameCatalogueInOrderWhateverTheSourceOrder)
   std::mt19937 shuffle(7);
   for (int round = 0; round < 20; ++round) {
     std::shuffle(pictures.begin(), pictures.end(), shuffle);
-    for (const std::size_t chunk_rows :
-         {std::size_t{1}, std::size_t{2}, std::size_t{4}, PictureCollection::kChunkRows}) {
-      EXPECT_EQ(Catalogue(pictures, chunk_rows), expected) << chunk_rows << " rows a chunk";
+    for (const std::size_t first_block_rows :
+         {std::size_t{1}, std::size_t{2}, PictureCollection::kFirstBlockRows}) {
+      EXPECT_EQ(Catalogue(pictures, first_block_rows), expected)
+          << first_block_rows << " rows in a first block";
     }
   }
+}
+
+// A location of thousands of pictures is sorted another way than a small
+// one; the order must be the same: by date and time, then name.
+TEST(PictureCollectionTest, OrdersALargeLocationAsASmallOne) {
+  std::mt19937 random(11);
+  std::vector<std::pair<std::uint64_t, std::string>> expected_order;
+  std::vector<Picture> pictures;
+  for (int i = 0; i < 3000; ++i) {
+    // Few distinct moments, so that many pictures share one, and days
+    // without a time among them.
+    const int day = 1 + static_cast<int>(random() % 28);
+    const int month = 1 + static_cast<int>(random() % 12);
+    const int year = 2015 + static_cast<int>(random() % 3);
+    const int hour = static_cast<int>(random() % 3);
+    const bool timed = random() % 5 != 0;
+    char date[32];
+    std::snprintf(date, sizeof date, timed ? "%04d-%02d-%02d %02d:00:00" : "%04d-%02d-%02d", year,
+                  month, day, hour);
+    std::string name = "IMG_" + std::to_string(random() % 500) + ".JPG";
+    const PictureDate key = timed ? PictureDate::OfMoment(year, month, day, hour, 0, 0)
+                                  : PictureDate::OfDay(year, month, day);
+    expected_order.emplace_back(key.key(), name);
+    pictures.push_back({"Gate", name, date});
+  }
+  std::sort(expected_order.begin(), expected_order.end());
+  std::string expected;
+  for (const auto& [key, name] : expected_order) {
+    AppendCatalogueLine(expected, "Gate", name, PictureDate::FromKey(key));
+  }
+  EXPECT_EQ(Catalogue(pictures, PictureCollection::kFirstBlockRows), expected);
 }
 
 TEST(PictureCollectionTest, CutsPictureNamesAtACharacterBoundary) {
   // The 25th byte is the first of the two bytes of "ü": the cut falls before it.
   EXPECT_EQ(Catalogue({{"L", "Fuchs_am_Bach_2019_12_0\xC3\xBC.JPG", "2019-05-03"},
                        {"L", "Fuchs_am_Bach_2019_12_01\xC3\xBC.JPG", "2019-05-04"}},
-                      PictureCollection::kChunkRows),
+                      PictureCollection::kFirstBlockRows),
             "L                         Fuchs_am_Bach_2019_12_0\xC3\xBC 2019-05-03\r\n"
             "L                         Fuchs_am_Bach_2019_12_01  2019-05-04\r\n");
 }
