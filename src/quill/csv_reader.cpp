@@ -4,21 +4,15 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <utility>
 
 #include "base/fatal_error.h"
 
-// The standard library of the Windows build (MinGW-w64's win32 thread
-// model) has no threads; there the reader parses as the records are taken.
-#if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
-#define QUILL_CSV_WITHOUT_THREADS 1
-#else
-#include <condition_variable>
-#include <mutex>
+#include "quill/block_ring.h"
+
+#ifndef QUILL_WITHOUT_THREADS
 #include <system_error>
-#include <thread>
 #endif
 
 namespace quill {
@@ -53,6 +47,18 @@ std::uint64_t LoadWord(const char* at) {
 
 const char* FirstMarked(const char* at, std::uint64_t marks) {
   return at + std::countr_zero(marks) / 8;
+}
+
+// Records ahead whose bytes are asked for early, and how many of them.
+constexpr std::size_t kPrefetchAhead = 4;
+constexpr std::size_t kPrefetchBytes = 256;
+
+void Prefetch(const char* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at);
+#else
+  static_cast<void>(at);
+#endif
 }
 
 // The first quote from `at` on, or `end`.
@@ -323,68 +329,41 @@ class InlineFeed : public CsvReader::Feed {
   CsvReader::Block block_;
 };
 
-#ifndef QUILL_CSV_WITHOUT_THREADS
+#ifndef QUILL_WITHOUT_THREADS
 // Parses blocks ahead on a thread of its own, a few at most, and hands them
 // over in order.
 class ThreadFeed : public CsvReader::Feed {
  public:
-  explicit ThreadFeed(std::unique_ptr<CsvReader::Parser> parser) : parser_(std::move(parser)) {
-    for (CsvReader::Block& block : blocks_) free_.push_back(&block);
-    thread_ = std::thread([this] { Parse(); });
-  }
+  explicit ThreadFeed(std::unique_ptr<CsvReader::Parser> parser)
+      : parser_(std::move(parser)), thread_([this] { Parse(); }) {}
   ~ThreadFeed() override {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
+    ring_.Stop();
     thread_.join();
   }
   ThreadFeed(const ThreadFeed&) = delete;
   ThreadFeed& operator=(const ThreadFeed&) = delete;
 
   const CsvReader::Block* Next() override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (taken_ != nullptr) {
-      free_.push_back(taken_);
-      changed_.notify_all();
-    }
-    changed_.wait(lock, [this] { return !filled_.empty(); });
-    taken_ = filled_.front();
-    filled_.pop_front();
+    if (taken_ != nullptr) ring_.GiveBack(taken_);
+    taken_ = ring_.TakeFilled();
     return taken_;
   }
 
  private:
   void Parse() {
     for (;;) {
-      CsvReader::Block* block = nullptr;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return stop_ || !free_.empty(); });
-        if (stop_) return;
-        block = free_.front();
-        free_.pop_front();
-      }
+      CsvReader::Block* block = ring_.TakeFree();
+      if (block == nullptr) return;
       parser_->Fill(*block);
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        filled_.push_back(block);
-      }
-      changed_.notify_all();
+      ring_.PassFilled(block);
       if (block->last) return;
     }
   }
 
   std::unique_ptr<CsvReader::Parser> parser_;
-  std::array<CsvReader::Block, 3> blocks_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<CsvReader::Block*> free_;
-  std::deque<CsvReader::Block*> filled_;
+  BlockRing<CsvReader::Block> ring_;
   CsvReader::Block* taken_ = nullptr;
-  bool stop_ = false;
-  std::thread thread_;
+  std::thread thread_;  // last: it starts once the rest is made
 };
 #endif
 
@@ -393,7 +372,7 @@ class ThreadFeed : public CsvReader::Feed {
 CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing)
     : name_(std::move(name)) {
   auto parser = std::make_unique<Parser>(source, name_, delimiter);
-#ifndef QUILL_CSV_WITHOUT_THREADS
+#ifndef QUILL_WITHOUT_THREADS
   if (parsing == Parsing::kAhead) {
     try {
       feed_ = std::make_unique<ThreadFeed>(std::move(parser));
@@ -421,6 +400,14 @@ bool CsvReader::ReadRecord() {
     record_ = 0;
   }
   const std::size_t first = block_->records[record_];
+  // The block was parsed on another core: the bytes of a record a few
+  // ahead are asked for now, so that they are at hand when it is taken.
+  if (record_ + kPrefetchAhead < block_->record_count()) {
+    const FieldSpan& ahead = block_->fields[block_->records[record_ + kPrefetchAhead]];
+    for (std::size_t line = 0; line < kPrefetchBytes; line += 64) {
+      Prefetch(block_->bytes.data() + ahead.begin + line);
+    }
+  }
   fields_ = block_->fields.data() + first;
   field_count_ = block_->records[record_ + 1] - first;
   bytes_ = block_->bytes.data();

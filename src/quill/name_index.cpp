@@ -17,10 +17,17 @@ std::uint64_t NameIndex::Hash(std::string_view name) {
     hash = (hash ^ word) * kMultiplier;
     hash ^= hash >> 29;
   }
+  // The last bytes one by one: a copy of a varying size into a word would
+  // make the word wait for the copy's stores.
   std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + at, name.size() - at);
-  hash = (hash ^ tail) * kMultiplier;
-  return hash ^ (hash >> 32);
+  for (int shift = 0; at < name.size(); ++at, shift += 8) {
+    tail |= std::uint64_t{static_cast<unsigned char>(name[at])} << shift;
+  }
+  hash ^= tail;
+  // Every bit of the words into the low bits, which pick the slot.
+  hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDULL;
+  hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53ULL;
+  return hash ^ (hash >> 33);
 }
 
 std::uint32_t NameIndex::Find(std::string_view name) const {

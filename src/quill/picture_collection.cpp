@@ -1,13 +1,21 @@
 #include "quill/picture_collection.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <utility>
 
+#ifndef QUILL_WITHOUT_THREADS
+#include <system_error>
+#include <thread>
+#endif
+
 #include "base/fatal_error.h"
 #include "base/picture_limit.h"
+#include "quill/block_ring.h"
 #include "quill/catalogue_line.h"
 #include "quill/catalogue_names.h"
 #include "quill/messages.h"
@@ -257,37 +265,136 @@ void PictureCollection::SortRows(const LocationRows& rows, std::vector<PictureRo
   }
 }
 
+template <typename Emit>
+bool PictureCollection::FormatLocation(LocationId id, const std::string& name, LineWork& work,
+                                       Emit&& emit) const {
+  const LocationRows& rows = location_rows_[id];
+  work.sorted.clear();
+  for (std::size_t b = 0; b < rows.blocks.size(); ++b) {
+    const PictureRow* first = rows.blocks[b].get();
+    work.sorted.insert(work.sorted.end(), first,
+                       b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
+  }
+  SortRows(rows, work.sorted, work.spare);
+  for (const PictureRow& row : work.sorted) {
+    AppendCatalogueLine(work.block, name, rows.NameAt(row.name), PictureDate::FromKey(row.date));
+    if (work.block.size() >= kWriteBlock && !emit(work.block)) return false;
+  }
+  return true;
+}
+
+void PictureCollection::WriteLines(const std::vector<LocationId>& order,
+                                   const std::vector<std::string>& names, std::uint64_t largest,
+                                   ByteSink& sink) const {
+  LineWork work(largest);
+  for (const LocationId id : order) {
+    FormatLocation(id, names[id], work, [&sink](std::string& block) {
+      sink.Write(block);
+      block.clear();
+      return true;
+    });
+  }
+  sink.Write(work.block);
+}
+
+#ifndef QUILL_WITHOUT_THREADS
+namespace {
+
+// Lines of a location, handed from the thread that put them together to the
+// one that writes them.
+struct LineBlock {
+  std::string bytes;
+  bool ends_location = false;
+  bool failed = false;  // the thread failed, for the reason it keeps
+};
+constexpr std::size_t kFormatters = 2;
+using LineRing = BlockRing<LineBlock, 4>;
+
+// Stops the threads and waits for them, however the writing ends.
+struct FormatterThreads {
+  std::array<LineRing, kFormatters> rings;
+  std::vector<std::thread> threads;
+  FormatterThreads() = default;
+  FormatterThreads(const FormatterThreads&) = delete;
+  FormatterThreads& operator=(const FormatterThreads&) = delete;
+  ~FormatterThreads() {
+    for (LineRing& ring : rings) ring.Stop();
+    for (std::thread& thread : threads) thread.join();
+  }
+};
+
+}  // namespace
+
+bool PictureCollection::WriteLinesInParallel(const std::vector<LocationId>& order,
+                                             const std::vector<std::string>& names,
+                                             std::uint64_t largest, ByteSink& sink) const {
+  FormatterThreads formatters;
+  std::array<std::exception_ptr, kFormatters> failures;
+  // Formatter `first` puts together the locations first, first + kFormatters,
+  // ... and passes their blocks on, the last of each location marked.
+  const auto format = [&](std::size_t first) {
+    LineRing& ring = formatters.rings[first];
+    const auto pass = [&ring](std::string& bytes, bool ends_location, bool failed) {
+      LineBlock* block = ring.TakeFree();
+      if (block == nullptr) return false;  // the writing ended
+      block->bytes.swap(bytes);
+      bytes.clear();
+      if (bytes.capacity() < kWriteBlock) bytes.reserve(kWriteBlock + 128);
+      block->ends_location = ends_location;
+      block->failed = failed;
+      ring.PassFilled(block);
+      return true;
+    };
+    try {
+      LineWork work(largest);
+      for (std::size_t rank = first; rank < order.size(); rank += kFormatters) {
+        const LocationId id = order[rank];
+        const auto emit = [&pass](std::string& block) { return pass(block, false, false); };
+        if (!FormatLocation(id, names[id], work, emit) || !pass(work.block, true, false)) return;
+      }
+    } catch (...) {
+      failures[first] = std::current_exception();
+      std::string nothing;
+      pass(nothing, true, true);
+    }
+  };
+  try {
+    for (std::size_t first = 0; first < kFormatters; ++first) {
+      formatters.threads.emplace_back(format, first);
+    }
+  } catch (const std::system_error&) {
+    return false;  // no threads to be had: nothing is written yet
+  }
+  for (std::size_t rank = 0; rank < order.size(); ++rank) {
+    LineRing& ring = formatters.rings[rank % kFormatters];
+    for (bool ends = false; !ends;) {
+      LineBlock* block = ring.TakeFilled();
+      if (block->failed) std::rethrow_exception(failures[rank % kFormatters]);
+      sink.Write(block->bytes);
+      ends = block->ends_location;
+      block->bytes.clear();
+      ring.GiveBack(block);
+    }
+  }
+  return true;
+}
+#endif
+
 void PictureCollection::WriteCatalogue(const ShortNames& short_names, ByteSink& sink) {
   RefuseUndated();
   std::vector<LocationId> order;
   const std::vector<std::string> written = WrittenLocationNames(short_names, order);
   std::uint64_t largest = 0;
   for (const LocationId id : order) largest = std::max(largest, location_rows_[id].count);
-  std::vector<PictureRow> sorted;
-  std::vector<PictureRow> spare;
-  sorted.reserve(largest);
-  spare.reserve(largest);
-  std::string block;
-  block.reserve(kWriteBlock + 128);
-  for (const LocationId id : order) {
-    const LocationRows& rows = location_rows_[id];
-    sorted.clear();
-    for (std::size_t b = 0; b < rows.blocks.size(); ++b) {
-      const PictureRow* first = rows.blocks[b].get();
-      sorted.insert(sorted.end(), first,
-                    b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
-    }
-    SortRows(rows, sorted, spare);
-    for (const PictureRow& row : sorted) {
-      AppendCatalogueLine(block, written[id], rows.NameAt(row.name),
-                          PictureDate::FromKey(row.date));
-      if (block.size() >= kWriteBlock) {
-        sink.Write(block);
-        block.clear();
-      }
-    }
+#ifndef QUILL_WITHOUT_THREADS
+  // Locations are sorted and put together on threads of their own, while
+  // this one writes them out in order.
+  if (order.size() < 2 || !WriteLinesInParallel(order, written, largest, sink)) {
+    WriteLines(order, written, largest, sink);
   }
-  sink.Write(block);
+#else
+  WriteLines(order, written, largest, sink);
+#endif
   sink.Finish();
 }
 

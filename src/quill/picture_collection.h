@@ -119,7 +119,33 @@ class PictureCollection {
 
   std::size_t BlockRows(std::size_t block) const;
   std::size_t NameBlockBytes(std::size_t block) const;
+  // What one thread that puts lines together needs: room to sort a
+  // location in, and the block its lines go into.
+  struct LineWork {
+    explicit LineWork(std::uint64_t largest) {
+      sorted.reserve(largest);
+      spare.reserve(largest);
+    }
+    std::vector<PictureRow> sorted;
+    std::vector<PictureRow> spare;
+    std::string block;
+  };
+
   void AddRowBlock(LocationRows& rows) const;
+  // Sorts location `id`'s rows and puts its lines together in work.block,
+  // calling `emit` with the block whenever it is full (emit empties it,
+  // or returns false to stop: then this returns false).
+  template <typename Emit>
+  bool FormatLocation(LocationId id, const std::string& name, LineWork& work, Emit&& emit) const;
+  // The lines of the locations in `order` to `sink`; `largest` is the most
+  // rows a location has.
+  void WriteLines(const std::vector<LocationId>& order, const std::vector<std::string>& names,
+                  std::uint64_t largest, ByteSink& sink) const;
+  // The same, put together on threads of their own; false when there are
+  // no threads to be had (and nothing was written).
+  bool WriteLinesInParallel(const std::vector<LocationId>& order,
+                            const std::vector<std::string>& names, std::uint64_t largest,
+                            ByteSink& sink) const;
   // Sorts `sorted`, the rows of `rows`, by date, then name; `spare` is room
   // to sort in.
   static void SortRows(const LocationRows& rows, std::vector<PictureRow>& sorted,
