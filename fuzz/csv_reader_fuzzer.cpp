@@ -9,11 +9,9 @@
 // quoted field left open must end the reading with FatalError naming its
 // row, and only after every record before it; nothing else may be thrown.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -37,13 +35,7 @@ class ChunkedBytes : public ByteSource {
   ChunkedBytes(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
   std::size_t ReadSome(char* destination, std::size_t capacity) override {
     FUZZ_CHECK(capacity > 0);
-    if (offset_ >= bytes_.size()) return 0;
-    constexpr std::size_t kSizes[] = {1, 3, 61, 4096, SIZE_MAX};
-    std::size_t size = kSizes[sizes_.Next() % std::size(kSizes)];
-    size = std::min({size, capacity, bytes_.size() - offset_});
-    std::memcpy(destination, bytes_.data() + offset_, size);
-    offset_ += size;
-    return size;
+    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
   }
 
  private:
