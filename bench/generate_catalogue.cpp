@@ -1,7 +1,9 @@
 // Writes a realistic picture catalogue ("AllPictures.txt" layout) for the
 // benchmarks: camera locations that run for a season, with bursts of
 // pictures on active days, idle days, and outages of some weeks, so that a
-// threshold of 7 cuts every location into several periods.
+// threshold of 7 cuts every location into several periods. With --format
+// record-table it writes the same pictures as a camtrapR record table, a
+// CSV file such as R's write.csv saves, for `quill catalogue` to read.
 //
 // The output depends only on the options: the random numbers come from a
 // generator of this file's own, never from the standard library's
@@ -17,9 +19,12 @@
 #include <string_view>
 #include <vector>
 
+#include "random_numbers.h"
+
 namespace {
 
 enum class Order { kGrouped, kInterleaved, kShuffled };
+enum class Format { kCatalogue, kRecordTable };
 
 struct Options {
   std::uint64_t pictures = 0;
@@ -33,28 +38,12 @@ struct Options {
   std::uint32_t outage_weeks_max = 6;
   double major_share = 0.0;
   bool crlf = false;
+  Format format = Format::kCatalogue;
   std::uint64_t seed = 1;
   std::string output;
 };
 
-// splitmix64: small, fast, and the same sequence on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
-  }
-  // A whole number from 0 to bound - 1 (bound > 0).
-  std::uint64_t Below(std::uint64_t bound) { return Next() % bound; }
-  // A real number in [0, 1).
-  double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-
- private:
-  std::uint64_t state_;
-};
+using Random = quill::bench::RandomNumbers;
 
 // One picture before it becomes a line: its location, its day (days since
 // 1 January 2015), its time of day in seconds, and its number on the camera.
@@ -85,6 +74,8 @@ void PrintUsage() {
       "  --major-share X         share of all pictures held by the first location\n"
       "                          (default 0: shares vary at random around the mean)\n"
       "  --crlf                  end lines with CR LF instead of LF\n"
+      "  --format KIND           catalogue (AllPictures.txt, the default) or\n"
+      "                          record-table (a camtrapR record table, CSV)\n"
       "  --seed N                seed of the random numbers (default 1)\n",
       stderr);
 }
@@ -156,6 +147,14 @@ Options ParseOptions(int argc, char** argv) {
           ParseWhole(std::string_view(value).substr(dash + 1), "--outage-weeks"));
     } else if (option == "--major-share") {
       options.major_share = ParseReal(value, "--major-share");
+    } else if (option == "--format") {
+      if (value == "catalogue") {
+        options.format = Format::kCatalogue;
+      } else if (value == "record-table") {
+        options.format = Format::kRecordTable;
+      } else {
+        Fail("--format is catalogue or record-table");
+      }
     } else if (option == "--seed") {
       options.seed = ParseWhole(value, "--seed");
     } else if (option == "--output") {
@@ -294,7 +293,13 @@ void AddLocationPictures(const Options& options, std::uint32_t location, std::ui
 
 // Year, month and day of a day counted from 1 January 2015 (day 0), in the
 // Gregorian calendar.
-void CivilDate(std::uint32_t day, int& year, int& month, int& day_of_month) {
+struct CivilDay {
+  int year;
+  int month;
+  int day;
+};
+
+CivilDay CivilDate(std::uint32_t day) {
   // Days since 1 March of year 0, so that a leap day ends its year; 1 January
   // 2015 is day 16436 after 1 January 1970, which is day 719468 after that.
   const long z = static_cast<long>(day) + 16436 + 719468;
@@ -303,9 +308,9 @@ void CivilDate(std::uint32_t day, int& year, int& month, int& day_of_month) {
   const long year_of_era = (of_era - of_era / 1460 + of_era / 36524 - of_era / 146096) / 365;
   const long day_of_year = of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const long mp = (5 * day_of_year + 2) / 153;
-  day_of_month = static_cast<int>(day_of_year - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(era * 400 + year_of_era + (month <= 2 ? 1 : 0));
+  const auto day_of_month = static_cast<int>(day_of_year - (153 * mp + 2) / 5 + 1);
+  const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return {static_cast<int>(era * 400 + year_of_era + (month <= 2 ? 1 : 0)), month, day_of_month};
 }
 
 class LineWriter {
@@ -351,14 +356,57 @@ void WriteCatalogue(const Options& options, const std::vector<Picture>& pictures
   const char* line_end = options.crlf ? "\r\n" : "\n";
   char line[128];
   for (const Picture& picture : pictures) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    CivilDate(picture.day, year, month, day);
+    const auto [year, month, day] = CivilDate(picture.day);
     const int length = std::snprintf(
         line, sizeof line, "%s IMG_%04u.JPG              %04d-%02d-%02d %02u:%02u:%02u%s",
         names[picture.location].c_str(), picture.number, year, month, day, picture.second / 3600,
         picture.second / 60 % 60, picture.second % 60, line_end);
+    writer.Append(line, static_cast<std::size_t>(length));
+  }
+  writer.Finish();
+}
+
+// The same pictures as a camtrapR record table: the station (the location's
+// name without its blanks), a species, the date and time in recordTable's
+// columns, the time since the station's first record of the species (here
+// simply the time of day), the image's folder and the name camtrapR gives
+// a renamed image. Texts are quoted and numbers not, as write.csv does.
+void WriteRecordTable(const Options& options, const std::vector<Picture>& pictures) {
+  static constexpr const char* kSpecies[] = {"Red fox",     "Roe deer", "Badger",       "Wild boar",
+                                             "Pine marten", "Hare",     "Red squirrel", "Wolf"};
+  constexpr std::uint32_t kSpeciesCount = sizeof kSpecies / sizeof kSpecies[0];
+  std::vector<std::string> stations(options.locations);
+  for (std::uint32_t l = 0; l < options.locations; ++l) {
+    std::string name = LocationName(l);
+    name.erase(name.find_last_not_of(' ') + 1);
+    stations[l] = name;
+  }
+  LineWriter writer(options.output);
+  const char* line_end = options.crlf ? "\r\n" : "\n";
+  const std::string header =
+      std::string(
+          "\"Station\",\"Species\",\"DateTimeOriginal\",\"Date\",\"Time\",\"delta.time.secs\","
+          "\"delta.time.mins\",\"delta.time.hours\",\"delta.time.days\",\"Directory\","
+          "\"FileName\"") +
+      line_end;
+  writer.Append(header.data(), header.size());
+  char line[512];
+  for (const Picture& picture : pictures) {
+    const auto [year, month, day] = CivilDate(picture.day);
+    const char* station = stations[picture.location].c_str();
+    const char* species = kSpecies[picture.number % kSpeciesCount];
+    const std::uint32_t hour = picture.second / 3600;
+    const std::uint32_t minute = picture.second / 60 % 60;
+    const std::uint32_t second = picture.second % 60;
+    const int length = std::snprintf(
+        line, sizeof line,
+        "\"%s\",\"%s\",\"%04d-%02d-%02d %02u:%02u:%02u\",\"%04d-%02d-%02d\",\"%02u:%02u:%02u\","
+        "%u,%.1f,%.2f,%.3f,\"D:/camera "
+        "traps/%s/%s\",\"%s__%04d-%02d-%02d__%02u-%02u-%02u(%u).JPG\"%s",
+        station, species, year, month, day, hour, minute, second, year, month, day, hour, minute,
+        second, picture.second, picture.second / 60.0, picture.second / 3600.0,
+        picture.second / 86400.0, station, species, station, year, month, day, hour, minute, second,
+        picture.number % 3 + 1, line_end);
     writer.Append(line, static_cast<std::size_t>(length));
   }
   writer.Finish();
@@ -389,6 +437,10 @@ int main(int argc, char** argv) {
       }
       break;
   }
-  WriteCatalogue(options, pictures);
+  if (options.format == Format::kRecordTable) {
+    WriteRecordTable(options, pictures);
+  } else {
+    WriteCatalogue(options, pictures);
+  }
   return 0;
 }

@@ -24,26 +24,15 @@
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
 #include "support/memory_catalogue_source.h"
+#include "random_numbers.h"
 
 namespace quill {
 namespace {
 
 constexpr std::int32_t kThreshold = 7;
 
-// splitmix64, so that every run sees the same pictures.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Below(std::uint64_t bound) {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return (z ^ (z >> 31)) % bound;
-  }
-
- private:
-  std::uint64_t state_;
-};
+// The same pictures in every run.
+using Random = bench::RandomNumbers;
 
 enum Order : int { kGrouped, kInterleaved, kShuffled };
 const char* const kOrderNames[] = {"grouped", "interleaved", "shuffled"};

@@ -43,13 +43,7 @@ class ChunkedSource : public CatalogueSource {
   std::size_t ReadSome(char* destination, std::size_t capacity) override {
     FUZZ_CHECK(!closed_);
     FUZZ_CHECK(capacity > 0);
-    if (offset_ >= bytes_.size()) return 0;
-    constexpr std::size_t kSizes[] = {1, 3, 61, 4096, SIZE_MAX};
-    std::size_t size = kSizes[sizes_.Next() % std::size(kSizes)];
-    size = std::min({size, capacity, bytes_.size() - offset_});
-    std::memcpy(destination, bytes_.data() + offset_, size);
-    offset_ += size;
-    return size;
+    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
   }
   void Rewind() override {
     FUZZ_CHECK(!closed_);

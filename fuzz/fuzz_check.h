@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace quill::fuzz {
@@ -38,6 +40,20 @@ class Sequence {
  private:
   std::uint64_t state_;
 };
+
+// Bytes handed out in reads of varying size (a byte, a few, a block, all
+// that is asked for), as a pipe or a slow disk may: up to `capacity` bytes
+// of `bytes` from `offset` on, which moves past them.
+inline std::size_t TakeChunk(std::string_view bytes, std::size_t& offset, Sequence& sizes,
+                             char* destination, std::size_t capacity) {
+  if (offset >= bytes.size()) return 0;
+  constexpr std::size_t kSizes[] = {1, 3, 61, 4096, SIZE_MAX};
+  std::size_t size = kSizes[sizes.Next() % (sizeof kSizes / sizeof kSizes[0])];
+  size = std::min({size, capacity, bytes.size() - offset});
+  std::memcpy(destination, bytes.data() + offset, size);
+  offset += size;
+  return size;
+}
 
 }  // namespace quill::fuzz
 

@@ -24,6 +24,8 @@ namespace quill {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+// Bytes written between two hints to start writing them back to disk.
+[[maybe_unused]] constexpr std::size_t kWriteBackStep = std::size_t{32} << 20;
 
 int ProcessNumber() {
 #ifdef _WIN32
@@ -131,9 +133,28 @@ void OutputFile::Write(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
       Fail("cannot be written", errno);
     }
+    StartWritingBack(bytes.size());
     return;
   }
   buffer_.append(bytes);
+}
+
+void OutputFile::StartWritingBack(std::size_t written) {
+#ifdef __linux__
+  // A large file's pages start on their way to disk as it is written,
+  // instead of all at the flush in Finish, which then finds little left to
+  // wait for. Only a hint: the flush still makes sure of every byte.
+  unhinted_ += written;
+  if (unhinted_ < kWriteBackStep) return;
+  if (std::fflush(file_) == 0) {
+    sync_file_range(fileno(file_), static_cast<off_t>(hinted_), static_cast<off_t>(unhinted_),
+                    SYNC_FILE_RANGE_WRITE);
+  }
+  hinted_ += unhinted_;
+  unhinted_ = 0;
+#else
+  static_cast<void>(written);
+#endif
 }
 
 void OutputFile::WriteBuffered() {
@@ -142,6 +163,7 @@ void OutputFile::WriteBuffered() {
   if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
     Fail("cannot be written", errno);
   }
+  StartWritingBack(buffer_.size());
   buffer_.clear();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,8 @@ class OutputFile : public ByteSink {
 
  private:
   void WriteBuffered();
+  // `written` more bytes are in the file.
+  void StartWritingBack(std::size_t written);
   [[noreturn]] void Fail(const std::string& what, int error);
   void RemoveTemporary();
 
@@ -45,6 +48,8 @@ class OutputFile : public ByteSink {
   bool replace_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
+  std::uint64_t hinted_ = 0;    // bytes on their way to disk
+  std::uint64_t unhinted_ = 0;  // bytes written since
 };
 
 // Standard output, written as bytes (no CR added on Windows).

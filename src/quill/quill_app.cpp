@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/fatal_error.h"
+#include "quill/catalogue_command.h"
 #include "quill/chart_command.h"
 #include "quill/command.h"
 #include "quill/exit_status.h"
@@ -23,6 +24,7 @@ namespace {
 // The commands, in the order --help lists them.
 std::vector<Command> AddCommands(CLI::App& app) {
   std::vector<Command> commands;
+  commands.push_back(AddCatalogueCommand(app));
   commands.push_back(AddPeriodsCommand(app));
   commands.push_back(AddThresholdsCommand(app));
   commands.push_back(AddExportCommand(app));

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quill {
+
+// The bytes of a table, read in blocks. The reader sees nothing else of the
+// file, so that tests and fuzz targets drive it from memory.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `capacity` bytes; 0 only at the end. A failure throws
+  // FatalError naming the file.
+  virtual std::size_t ReadSome(char* destination, std::size_t capacity) = 0;
+};
+
+// Reads a CSV table record by record (RFC 4180): fields separated by one
+// delimiter byte, records ending in LF, CR LF or a lone CR; a field in
+// double quotes may hold delimiters, line ends and doubled quotes, which
+// stand for one. A byte-order mark before the first record is passed over.
+// Lenient where spreadsheets are: a quote inside an unquoted field is taken
+// as it is, and text after a closing quote belongs to the field.
+//
+// The table is parsed a block of whole records at a time, and the fields
+// are views into the block (only a field that held doubled quotes is put
+// together beside it), so nothing is allocated per record. Where the
+// system has threads, the next blocks are read and parsed on a thread of
+// their own while the records of one block are taken; every record, and
+// every failure, still comes in the table's order. The views stay valid
+// until the next ReadRecord.
+class CsvReader {
+ public:
+  // Bytes read at a time; a record longer than this makes a block grow
+  // (to at most kLongestRecord).
+  static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+  static constexpr std::size_t kLongestRecord = std::size_t{1} << 30;
+  enum class Parsing : std::uint8_t {
+    kAhead,   // on a thread of its own, where the system has threads
+    kInline,  // as the records are taken
+  };
+
+  // `name` names the table in messages.
+  CsvReader(ByteSource& source, std::string name, char delimiter,
+            Parsing parsing = Parsing::kAhead);
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // The next record, or false at the end of the table. A quoted field left
+  // open at the end throws FatalError naming the row where it began, once
+  // the records before it are taken.
+  bool ReadRecord();
+
+  std::size_t field_count() const { return field_count_; }
+  // Field `index` of the record; empty when the record has fewer fields,
+  // as a spreadsheet shows the cells after a short row's last one.
+  std::string_view Field(std::size_t index) const {
+    if (index >= field_count_) return {};
+    const FieldSpan& span = fields_[index];
+    const bool joined = (span.size & FieldSpan::kJoined) != 0;
+    return {(joined ? joined_ : bytes_) + span.begin, span.size & ~FieldSpan::kJoined};
+  }
+  // Whether every field of the record is empty (a blank line, or a row of
+  // delimiters as spreadsheets write for an empty row).
+  bool IsBlank() const;
+  // The row of the record as a spreadsheet shows it: the first record (the
+  // header) is row 1, and a record with line breaks inside quotes is one
+  // row.
+  std::uint64_t row_number() const { return row_number_; }
+  const std::string& name() const { return name_; }
+
+  // Where a field lies: in its block's bytes, or, with kJoined in `size`,
+  // among the joined fields.
+  struct FieldSpan {
+    static constexpr std::uint32_t kJoined = std::uint32_t{1} << 31;
+    std::uint32_t begin;
+    std::uint32_t size;
+  };
+  // Parsed records: where their fields are. Handed from the parsing to
+  // the reading.
+  struct Block;
+  class Parser;
+  class Feed;
+
+ private:
+  std::string name_;
+  std::unique_ptr<Feed> feed_;
+  const Block* block_ = nullptr;
+  std::size_t record_ = 0;  // of the record taken, in block_
+  const FieldSpan* fields_ = nullptr;
+  std::size_t field_count_ = 0;
+  const char* bytes_ = nullptr;
+  const char* joined_ = nullptr;
+  std::uint64_t row_number_ = 0;
+};
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace quill {
+
+// The names that --names gives locations in the catalogue, in place of
+// names too long for its 25 columns: a CSV table with the header
+// name,short_name.
+class ShortNames {
+ public:
+  ShortNames() = default;
+  // Reads the table at `path`. Throws FatalError, naming the row, for a
+  // short name that cannot stand in the catalogue's columns (empty, longer
+  // than 25 bytes, with a control character) and for a name given twice.
+  static ShortNames Read(const std::string& path, char delimiter);
+
+  // The name written for the location called `name`: its short name, or
+  // `name` itself.
+  const std::string& For(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, std::string> short_names_;
+};
+
+}  // namespace quill

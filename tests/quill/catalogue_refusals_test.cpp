@@ -1,0 +1,278 @@
+// What `quill catalogue` refuses, run as the real program: each refusal
+// ends with status 1 and a message that names the file, the row and the
+// field, and leaves no catalogue (and an earlier one as it was). The
+// command lines that cannot be run end with status 2.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "quill_fixture.h"
+
+namespace quill::e2e {
+namespace {
+
+constexpr const char* kEarlier = "an earlier catalogue\r\n";
+
+class CatalogueRefusalsTest : public QuillTest {
+ protected:
+  // Runs quill catalogue over an earlier AllPictures.txt and expects it to
+  // refuse with `diagnostic`, leaving the folder as it was.
+  void ExpectRefusal(const std::vector<std::string>& arguments, const std::string& diagnostic) {
+    folder_.WriteFile("AllPictures.txt", kEarlier);
+    const std::set<std::string> before = folder_.Entries();
+    std::vector<std::string> command = {"catalogue"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    command.emplace_back("--force");
+    const RunOutcome outcome = Quill(command);
+    EXPECT_TRUE(EndedWith(outcome, 1));
+    EXPECT_EQ(outcome.output, "");
+    EXPECT_EQ(outcome.diagnostics, "quill: " + diagnostic + "\n");
+    EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), kEarlier);
+    EXPECT_EQ(folder_.Entries(), before);  // no temporary file left behind
+  }
+};
+
+const char* const kLongNames =
+    "Station,DateTimeOriginal,FileName\n"
+    "Northern ridge camera station 4,2019-05-03 10:00:00,a.jpg\n"
+    "Gate,2019-05-03 10:00:00,b.jpg\n"
+    "Alder brook trail camera 11,2019-05-04 10:00:00,c.jpg\n"
+    "Northern ridge camera station 4,2019-05-05 10:00:00,d.jpg\n";
+
+TEST_F(CatalogueRefusalsTest, ListsEveryLocationNameLongerThan25Bytes) {
+  folder_.WriteFile("records.csv", kLongNames);
+  ExpectRefusal({"camtrapr", "records.csv"},
+                "2 location names are longer than the 25 bytes of columns 1-25; --names FILE "
+                "gives them short names (a CSV table with the header name,short_name):\n"
+                "  'Alder brook trail camera 11' (27 bytes)\n"
+                "  'Northern ridge camera station 4' (31 bytes)");
+}
+
+TEST_F(CatalogueRefusalsTest, TakesShortNamesFromTheNamesFile) {
+  folder_.WriteFile("records.csv", kLongNames);
+  folder_.WriteFile("names.csv",
+                    "name,short_name\r\n"
+                    "Northern ridge camera station 4,Ridge 4\r\n"
+                    "Alder brook trail camera 11,Alder 11\r\n"
+                    "Not in the table,Unused\r\n");
+  const RunOutcome outcome =
+      Quill({"catalogue", "camtrapr", "records.csv", "--names", "names.csv"});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            "Alder 11                  c.jpg                     2019-05-04 10:00:00\r\n"
+            "Gate                      b.jpg                     2019-05-03 10:00:00\r\n"
+            "Ridge 4                   a.jpg                     2019-05-03 10:00:00\r\n"
+            "Ridge 4                   d.jpg                     2019-05-05 10:00:00\r\n");
+}
+
+TEST_F(CatalogueRefusalsTest, RefusesShortNamesThatCannotStandInTheColumns) {
+  folder_.WriteFile("records.csv", kLongNames);
+  folder_.WriteFile("names.csv",
+                    "name,short_name\n"
+                    "Gate,Gate\n"
+                    "Alder brook trail camera 11,Alder brook trail camera 1\n");
+  ExpectRefusal({"camtrapr", "records.csv", "--names", "names.csv"},
+                "names.csv, row 3, column short_name: 'Alder brook trail camera 1' is longer "
+                "than 25 bytes");
+}
+
+TEST_F(CatalogueRefusalsTest, RefusesNamesWrittenAlikeNamingBoth) {
+  folder_.WriteFile("records.csv", kLongNames);
+  folder_.WriteFile("names.csv",
+                    "name,short_name\n"
+                    "Northern ridge camera station 4,Gate\n"
+                    "Alder brook trail camera 11,Alder\n");
+  ExpectRefusal({"camtrapr", "records.csv", "--names", "names.csv"},
+                "location names that differ would be written alike in columns 1-25, which would "
+                "merge their locations (--names FILE gives them names of their own):\n"
+                "  'Gate' and 'Northern ridge camera station 4' are both written as 'Gate'");
+  folder_.WriteFile("blanks.csv",
+                    "Station,DateTimeOriginal,FileName\n"
+                    "\"Gate \",2019-05-03 10:00:00,a.jpg\n"
+                    "Gate,2019-05-03 10:00:00,b.jpg\n");
+  ExpectRefusal({"camtrapr", "blanks.csv"},
+                "location names that differ would be written alike in columns 1-25, which would "
+                "merge their locations (--names FILE gives them names of their own):\n"
+                "  'Gate' and 'Gate ' are both written as 'Gate'");
+}
+
+TEST_F(CatalogueRefusalsTest, RefusesAControlCharacterInANameWithItsRow) {
+  folder_.WriteFile("records.csv",
+                    "Station,DateTimeOriginal,FileName\n"
+                    "Gate,2019-05-03 10:00:00,a.jpg\n"
+                    "Gate,2019-05-03 10:00:00,\"b\n.jpg\"\n");
+  ExpectRefusal({"camtrapr", "records.csv"},
+                "records.csv, row 3, column FileName: the name 'b?.jpg' holds a control "
+                "character (0x0A)");
+  folder_.WriteFile("export.csv",
+                    "File,RelativePath,DateTime\nx.jpg,Site\t1/Cam,2016-01-05 10:00:00\n");
+  ExpectRefusal({"timelapse", "export.csv"},
+                "export.csv, row 2, column RelativePath: the name 'Site?1' holds a control "
+                "character (0x09)");
+}
+
+const char* const kUndated =
+    "Station,DateTimeOriginal,FileName\n"
+    "Gate,2019-05-03 10:00:00,a.jpg\n"
+    "Gate,2019-02-30 10:00:00,b.jpg\n"
+    "Gate,,c.jpg\n"
+    "Pond,NA,d.jpg\n"
+    "Pond,0000-00-00 00:00:00,e.jpg\n"
+    "Pond,0000-05-03 10:00:00,f.jpg\n"
+    "Pond,03/05/2019 10:00,g.jpg\n";
+
+TEST_F(CatalogueRefusalsTest, RefusesPicturesWithoutAUsableDate) {
+  folder_.WriteFile("records.csv", kUndated);
+  ExpectRefusal(
+      {"camtrapr", "records.csv"},
+      "6 pictures have no usable date (--skip-undated leaves such pictures out):\n"
+      "  records.csv, row 3, column DateTimeOriginal: '2019-02-30 10:00:00' is no real date or "
+      "time of day\n"
+      "  records.csv, row 4, column DateTimeOriginal: no date\n"
+      "  records.csv, row 5, column DateTimeOriginal: no date\n"
+      "  records.csv, row 6, column DateTimeOriginal: '0000-00-00 00:00:00' is the date of a "
+      "camera whose clock was not set\n"
+      "  records.csv, row 7, column DateTimeOriginal: '0000-05-03 10:00:00': the year must be "
+      "from 1 to 9999\n"
+      "  records.csv, row 8, column DateTimeOriginal: '03/05/2019 10:00' is not a date in the "
+      "form %Y-%m-%d %H:%M:%S");
+}
+
+TEST_F(CatalogueRefusalsTest, ListsTheFirstTenOfManyUndatedPictures) {
+  std::string table = "Station,DateTimeOriginal,FileName\n";
+  for (int i = 0; i < 25; ++i) table += "Gate,,p" + std::to_string(i) + ".jpg\n";
+  folder_.WriteFile("records.csv", table);
+  std::string listed;
+  for (int row = 2; row < 12; ++row) {
+    listed += "\n  records.csv, row " + std::to_string(row) + ", column DateTimeOriginal: no date";
+  }
+  ExpectRefusal({"camtrapr", "records.csv"},
+                "25 pictures have no usable date (--skip-undated leaves such pictures out):" +
+                    listed + "\n  and 15 more");
+}
+
+TEST_F(CatalogueRefusalsTest, LeavesUndatedPicturesOutWhenTold) {
+  folder_.WriteFile("records.csv", kUndated);
+  const RunOutcome outcome = Quill({"catalogue", "camtrapr", "records.csv", "--skip-undated"});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(
+      outcome.diagnostics,
+      "quill: left out: records.csv, row 3, column DateTimeOriginal: '2019-02-30 10:00:00' is "
+      "no real date or time of day\n"
+      "quill: left out: records.csv, row 4, column DateTimeOriginal: no date\n"
+      "quill: left out: records.csv, row 5, column DateTimeOriginal: no date\n"
+      "quill: left out: records.csv, row 6, column DateTimeOriginal: '0000-00-00 00:00:00' is "
+      "the date of a camera whose clock was not set\n"
+      "quill: left out: records.csv, row 7, column DateTimeOriginal: '0000-05-03 10:00:00': the "
+      "year must be from 1 to 9999\n"
+      "quill: left out: records.csv, row 8, column DateTimeOriginal: '03/05/2019 10:00' is not a "
+      "date in the form %Y-%m-%d %H:%M:%S\n"
+      "quill: AllPictures.txt: 1 picture, 1 location, 6 pictures left out\n");
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            "Gate                      a.jpg                     2019-05-03 10:00:00\r\n");
+}
+
+TEST_F(CatalogueRefusalsTest, NeverReplacesACatalogueWithoutForce) {
+  folder_.WriteFile("records.csv", "Station,DateTimeOriginal,FileName\nGate,2019-05-03,a.jpg\n");
+  folder_.WriteFile("AllPictures.txt", kEarlier);
+  const RunOutcome kept = Quill({"catalogue", "csv", "records.csv", "--location-column", "Station",
+                                 "--date-column", "DateTimeOriginal"});
+  EXPECT_TRUE(EndedWith(kept, 1));
+  EXPECT_EQ(kept.diagnostics, "quill: AllPictures.txt exists already; --force replaces it\n");
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), kEarlier);
+  const RunOutcome replaced = Quill({"catalogue", "csv", "records.csv", "--location-column",
+                                     "Station", "--date-column", "DateTimeOriginal", "--force"});
+  EXPECT_TRUE(EndedWith(replaced, 0));
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            "Gate                                                2019-05-03\r\n");
+  EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"AllPictures.txt", "records.csv"}));
+}
+
+TEST_F(CatalogueRefusalsTest, ListsTheColumnsWhenOneIsMissing) {
+  folder_.WriteFile("records.csv", "\"\",\"Camera\",\"DateTimeOriginal\",\"FileName\"\n");
+  ExpectRefusal({"camtrapr", "records.csv"},
+                "records.csv: no column is called 'Station'; the columns are '', 'Camera', "
+                "'DateTimeOriginal', 'FileName'");
+}
+
+TEST_F(CatalogueRefusalsTest, RefusesWhatASourceGetsWrong) {
+  folder_.MakeFolder("package");
+  folder_.WriteFile("package/deployments.csv", "deploymentID,locationName\nd1,Gate\nd2,\n");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,timestamp,fileName\n"
+                    "m1,d1,2020-05-30T23:10:00Z,a.jpg\n"
+                    "m2,d9,2020-05-30T23:10:00Z,b.jpg\n");
+  ExpectRefusal({"camtrap-dp", "package"},
+                "package/media.csv, row 3, column deploymentID: 'd9' is no deployment of "
+                "package/deployments.csv");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,timestamp,fileName\nm1,d2,2020-05-30T23:10:00Z,a.jpg\n");
+  ExpectRefusal({"camtrap-dp", "package"},
+                "package/deployments.csv, row 3, column locationName: deployment 'd2' has no "
+                "location (--location-field locationID takes its ID)");
+  folder_.WriteFile("export.csv", "File,RelativePath,DateTime\nx.jpg,,2016-01-05 10:00:00\n");
+  ExpectRefusal({"timelapse", "export.csv"},
+                "export.csv, row 2, column RelativePath: '' has no folder at level 1 "
+                "(--location-level)");
+  folder_.WriteFile("open.csv", "Station,DateTimeOriginal,FileName\nGate,\"2019-05-03,a.jpg\n");
+  ExpectRefusal({"camtrapr", "open.csv"},
+                "open.csv, row 2: a quoted field is not closed before the end of the file");
+  ExpectRefusal({"camtrapr", "missing.csv"},
+                "missing.csv cannot be opened: No such file or directory");
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+class CatalogueUsageTest : public QuillTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CatalogueUsageTest, EndsWithStatusTwo) {
+  folder_.WriteFile("t.csv", "a,b\n");
+  std::vector<std::string> command = {"catalogue"};
+  command.insert(command.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const RunOutcome outcome = Quill(command);
+  EXPECT_TRUE(EndedWith(outcome, 2));
+  EXPECT_EQ(outcome.diagnostics,
+            std::string("quill: ") + GetParam().message +
+                "\nquill: run 'quill catalogue --help' to see how it is used\n");
+  EXPECT_FALSE(folder_.ReadFile("AllPictures.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, CatalogueUsageTest,
+    ::testing::Values(
+        UsageCase{"UnknownKind",
+                  {"photo", "t.csv"},
+                  "KIND: photo not in {photos,camtrap-dp,camtrapr,timelapse,csv}"},
+        UsageCase{"NoSource", {"csv"}, "SOURCE is required"},
+        UsageCase{"OptionOfAnotherKind",
+                  {"camtrapr", "t.csv", "--location-field", "locationID"},
+                  "--location-field is for camtrap-dp, not camtrapr"},
+        UsageCase{"ExtensionsForATable",
+                  {"csv", "t.csv", "--ext", "jpg"},
+                  "--ext is for photos, not csv"},
+        UsageCase{"CsvWithoutLocation",
+                  {"csv", "t.csv", "--date-column", "b"},
+                  "csv needs --location-column: the column that names each picture's location"},
+        UsageCase{"CsvWithoutDate",
+                  {"csv", "t.csv", "--location-column", "a"},
+                  "csv needs --date-column: the column of each picture's date"},
+        UsageCase{"LongDelimiter",
+                  {"camtrapr", "t.csv", "--delimiter", ";;"},
+                  "--delimiter takes one character (or tab), not ';;'"},
+        UsageCase{"FormatWithoutADay",
+                  {"camtrapr", "t.csv", "--date-format", "%H:%M"},
+                  "--date-format '%H:%M' does not name a year, a month and a day"},
+        UsageCase{"LevelZero",
+                  {"timelapse", "t.csv", "--location-level", "0"},
+                  "--location-level: Value 0 not in range 1 to 1000"}),
+    [](const ::testing::TestParamInfo<UsageCase>& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace quill::e2e
