@@ -93,6 +93,9 @@ cuts the periods without the dialogue, and exports and draws them.")
   else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
   endif()
+  # quill reads the dates of photos and videos with ExifTool, which runs as
+  # a program of its own; everything else works without it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libimage-exiftool-perl")
 endif()
 
 include(CPack)

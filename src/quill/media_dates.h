@@ -24,11 +24,17 @@ struct MediaFile {
   std::string file_name;      // UTF-8
   std::string relative_path;  // from the source folder, folders separated by '/', for messages
   // The date as ExifTool reports it ("2019:05:03 10:00:00", perhaps with
-  // subseconds or a zone); empty when the file has none of the date tags.
+  // subseconds or a zone); empty when the file has none of the date tags
+  // or could not be read.
   std::string date;
   // The tag that gave it ("DateTimeOriginal", "CreateDate",
   // "MediaCreateDate"); empty when none did.
   std::string date_tag;
+  // Why there is no date although the file may hold one: ExifTool could
+  // not read it ("ExifTool: File format error"), or it was not given to
+  // ExifTool (a name with a control character, a link to nothing). Empty
+  // when ExifTool read the file, and for a file that has a date.
+  std::string read_error;
 };
 
 // The extensions read unless --ext says otherwise.
@@ -38,8 +44,9 @@ std::vector<std::string> DefaultMediaExtensions();
 // are passed over, files and folders alike) and reads the dates of all of
 // them with one ExifTool process. The files come in the order of their
 // relative paths. Throws FatalError when ExifTool is missing (saying how
-// to install it) or fails, and when a media file lies above the location
-// level.
+// to install it) or fails as a whole, and when a media file lies above the
+// location level; a single file that cannot be read comes back without a
+// date, with its read_error. Shows its progress on a terminal.
 std::vector<MediaFile> ReadMediaDates(const MediaSearch& search);
 
 }  // namespace quill

@@ -10,11 +10,9 @@
 #include "base/stable_storage.h"
 #include "base/system_error.h"
 #include "quill/file_paths.h"
+#include "quill/new_file.h"
 
 #ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -26,33 +24,6 @@ namespace {
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 // Bytes written between two hints to start writing them back to disk.
 [[maybe_unused]] constexpr std::size_t kWriteBackStep = std::size_t{32} << 20;
-
-int ProcessNumber() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return static_cast<int>(getpid());
-#endif
-}
-
-// Creates a new file that did not exist, for writing bytes; -1 when it
-// exists already or cannot be made.
-int CreateNewFile(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-#else
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open takes the mode as a variadic argument
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-#endif
-}
-
-std::FILE* StreamOver(int descriptor) {
-#ifdef _WIN32
-  return _fdopen(descriptor, "wb");
-#else
-  return fdopen(descriptor, "wb");
-#endif
-}
 
 // Puts the temporary file in the place of `path`, replacing what is there.
 bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
@@ -94,27 +65,13 @@ OutputFile::OutputFile(std::filesystem::path path, bool replace)
   std::string stem = ".";
   stem += Utf8FromPath(path_.filename());
   stem += ".part-" + std::to_string(ProcessNumber()) + "-";
-  for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
-    temporary_ = folder / PathFromUtf8(stem + std::to_string(attempt));
-    errno = 0;
-    const int descriptor = CreateNewFile(temporary_);
-    if (descriptor < 0) {
-      if (errno == EEXIST) continue;
-      Fail("cannot be created", errno);
-    }
-    file_ = StreamOver(descriptor);
-    if (file_ == nullptr) {
-      const int error = errno;
-#ifdef _WIN32
-      _close(descriptor);
-#else
-      close(descriptor);
-#endif
-      RemoveTemporary();
-      Fail("cannot be created", error);
-    }
+  NewFile made = CreateNewFile(folder, stem);
+  temporary_ = std::move(made.path);
+  file_ = made.file;
+  if (file_ == nullptr) {
+    const int error = errno;
+    Fail("cannot be created", error);
   }
-  if (file_ == nullptr) Fail("cannot be created", EEXIST);
   buffer_.reserve(kBufferSize);
 }
 
