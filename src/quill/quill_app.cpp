@@ -1,6 +1,7 @@
 #include "quill/quill_app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <new>
 
 #include "base/fatal_error.h"
@@ -54,6 +55,19 @@ int RunQuill(const std::vector<std::string>& arguments) {
   app.require_subcommand(1);
   app.fallthrough(false);
   std::vector<Command> commands = AddCommands(app);
+
+  // A first word that names no command would read as a stray argument.
+  if (arguments.size() > 1 && !arguments[1].empty() && arguments[1][0] != '-' &&
+      std::none_of(commands.begin(), commands.end(), [&](const Command& command) {
+        return command.parser->check_name(arguments[1]);
+      })) {
+    std::string known;
+    for (const Command& command : commands) {
+      known += (known.empty() ? "" : ", ") + command.parser->get_name();
+    }
+    return ReportUsageError(
+        app, "there is no command '" + arguments[1] + "'; the commands are " + known);
+  }
 
   std::vector<const char*> argv;
   argv.reserve(arguments.size());

@@ -31,6 +31,14 @@ struct UsageCase {
 
 class UsageErrorTest : public QuillTest, public ::testing::WithParamInterface<UsageCase> {};
 
+TEST_F(CommandLineTest, NamesTheCommandsForAWordThatIsNone) {
+  const RunOutcome outcome = Quill({"catalog", "photos", "."});
+  EXPECT_TRUE(EndedWith(outcome, 2));
+  EXPECT_EQ(outcome.diagnostics.substr(0, outcome.diagnostics.find('\n')),
+            "quill: there is no command 'catalog'; the commands are catalogue, periods, "
+            "thresholds, export, chart");
+}
+
 TEST_P(UsageErrorTest, EndsWithStatusTwo) {
   const RunOutcome outcome = Quill(GetParam().arguments);
   EXPECT_TRUE(EndedWith(outcome, 2));
