@@ -23,8 +23,8 @@
 #include "dates/cut_periods.h"
 #include "dates/measure_gaps.h"
 #include "dates/order_pictures.h"
-#include "support/memory_catalogue_source.h"
 #include "random_numbers.h"
+#include "support/memory_catalogue_source.h"
 
 namespace quill {
 namespace {
