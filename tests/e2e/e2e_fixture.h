@@ -37,17 +37,6 @@ bool LauncherInUse();
   GTEST_SKIP() << "the fault of this test reaches only a program that runs natively, not one " \
                   "started through QUILLANDERBY_LAUNCHER"
 
-// Whether these tests, and so the program of the same build, are built with
-// AddressSanitizer, which needs far more address space than a memory limit
-// of a test allows and whose leak check cannot work under a tracer.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUILL_E2E_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUILL_E2E_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // How a run must end: every byte of standard output, the exit status, and
 // the bytes of "DateList.txt" afterwards (nothing: there is no such file).
 struct Expected {

@@ -9,6 +9,17 @@
 #include <string_view>
 #include <vector>
 
+// Whether the tests, and so the programs of the same build, are built with
+// AddressSanitizer, which needs far more address space than a memory limit
+// of a test allows and whose leak check cannot work under a tracer.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILL_E2E_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILL_E2E_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace quill::e2e {
 
 // Where the program's standard output goes.

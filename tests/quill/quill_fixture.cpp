@@ -49,11 +49,21 @@ void QuillTest::SetUp() {
 
 bool QuillTest::LauncherInUse() { return QuillCommand().size() > 1; }
 
-RunOutcome QuillTest::Quill(const std::vector<std::string>& arguments,
-                            std::string_view input) const {
+RunOutcome QuillTest::Quill(const std::vector<std::string>& arguments, std::string_view input,
+                            const LaunchOptions& options) const {
   std::vector<std::string> command = QuillCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return RunProgram(command, folder_.path(), input);
+  return RunProgram(command, folder_.path(), input, options);
+}
+
+RunOutcome QuillTest::RunUnder(const std::string& tool,
+                               const std::vector<std::string>& tool_arguments,
+                               const std::vector<std::string>& arguments) const {
+  std::vector<std::string> command = {tool};
+  command.insert(command.end(), tool_arguments.begin(), tool_arguments.end());
+  command.insert(command.end(), QuillCommand().begin(), QuillCommand().end());
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return RunProgram(command, folder_.path(), "");
 }
 
 RunOutcome QuillTest::Quillanderby(std::string_view input, const std::string& folder) const {

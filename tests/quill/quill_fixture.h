@@ -25,7 +25,12 @@ class QuillTest : public ::testing::Test {
   void SetUp() override;
 
   // Runs quill with `arguments` (after the program's name).
-  RunOutcome Quill(const std::vector<std::string>& arguments, std::string_view input = {}) const;
+  RunOutcome Quill(const std::vector<std::string>& arguments, std::string_view input = {},
+                   const LaunchOptions& options = {}) const;
+  // Runs quill with `arguments` under the program `tool` (strace, say),
+  // which gets `tool_arguments` before quill's command.
+  RunOutcome RunUnder(const std::string& tool, const std::vector<std::string>& tool_arguments,
+                      const std::vector<std::string>& arguments) const;
   // Runs quillanderby with `input` on standard input, in the test's folder
   // or in its subfolder `folder`.
   RunOutcome Quillanderby(std::string_view input, const std::string& folder = "") const;
