@@ -15,6 +15,7 @@
 #include "quill/media_dates.h"
 #include "quill/messages.h"
 #include "quill/output_file.h"
+#include "quill/output_options.h"
 #include "quill/picture_collection.h"
 #include "quill/picture_date.h"
 #include "quill/short_names.h"
@@ -211,9 +212,8 @@ Command AddCatalogueCommand(CLI::App& app) {
                                   const char* help) {
     command->add_option(option, value, help)->type_name(type);
   };
-  add_text("-o,--output", options->output, "FILE",
-           "Write the catalogue to FILE (default: AllPictures.txt in this folder)");
-  command->add_flag("--force", options->force, "Replace the catalogue if it exists already");
+  AddOutputOptions(*command, options->output, options->force,
+                   "Write the catalogue to FILE (default: AllPictures.txt in this folder)");
   command
       ->add_option("--location-level", options->source.location_level,
                    "The folder level that names the location: 1 is the first folder below SOURCE "

@@ -28,9 +28,7 @@ struct ChartOptions {
 };
 
 int RunChart(const ChartOptions& options) {
-  const std::optional<std::filesystem::path> folder =
-      options.folder.empty() ? std::nullopt
-                             : std::optional<std::filesystem::path>(PathFromUtf8(options.folder));
+  const std::optional<std::filesystem::path> folder = PathFromOption(options.folder);
   const std::filesystem::path output =
       options.output.empty() ? PathInFolder(folder, "DateList.svg") : PathFromUtf8(options.output);
   CheckReplaceable(output, options.force);

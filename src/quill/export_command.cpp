@@ -36,16 +36,11 @@ struct ExportOptions {
   bool force = false;
 };
 
-std::optional<std::filesystem::path> PathOption(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return PathFromUtf8(text);
-}
-
 int RunExport(const ExportOptions& options) {
-  const std::optional<std::filesystem::path> output = PathOption(options.output);
+  const std::optional<std::filesystem::path> output = PathFromOption(options.output);
   if (output) CheckReplaceable(*output, options.force);
   const std::filesystem::path date_list_path =
-      PathInFolder(PathOption(options.folder), "DateList.txt");
+      PathInFolder(PathFromOption(options.folder), "DateList.txt");
   // The whole list is read and checked before a byte of the table is written.
   const DateList list = ReadDateListFile(date_list_path);
   const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);

@@ -46,16 +46,13 @@ void WriteTallyRows(CsvWriter& csv, const std::string* location, const Threshold
 }
 
 int RunThresholds(const ThresholdsOptions& options) {
-  std::optional<std::filesystem::path> output;
-  if (!options.output.empty()) {
-    output = PathFromUtf8(options.output);
-    CheckReplaceable(*output, options.force);
-  }
+  const std::optional<std::filesystem::path> output = PathFromOption(options.output);
+  if (output) CheckReplaceable(*output, options.force);
   // The catalogue is read by the program's own stages, once for all the
   // thresholds; each location's gaps are then tallied in one pass.
   ThresholdTally total;
   std::vector<LocationTally> locations;
-  StdioFolder folder(options.folder.empty() ? std::string() : options.folder);
+  StdioFolder folder(options.folder);  // empty: the working folder
   const std::string shown = options.folder.empty() ? "" : options.folder + ": ";
   try {
     const bool read = RunCatalogueToOrderedRows(
