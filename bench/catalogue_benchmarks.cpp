@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "quill/csv_reader.h"
-#include "quill/output_file.h"
-#include "quill/picture_collection.h"
-#include "quill/picture_date.h"
+#include "quill/pictures/picture_collection.h"
+#include "quill/pictures/picture_date.h"
+#include "quill/system/output_file.h"
+#include "quill/tables/csv_reader.h"
 #include "random_numbers.h"
 
 namespace quill {

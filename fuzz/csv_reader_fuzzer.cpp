@@ -20,7 +20,7 @@
 
 #include "base/fatal_error.h"
 #include "fuzz_check.h"
-#include "quill/csv_reader.h"
+#include "quill/tables/csv_reader.h"
 
 namespace quill::fuzz {
 namespace {

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "quill/quill_app.h"
-#include "quill/quill_platform.h"
+#include "quill/commands/quill_app.h"
+#include "quill/system/quill_platform.h"
 
 #ifdef _WIN32
-#include "quill/file_paths.h"
+#include "quill/system/file_paths.h"
 
 // The arguments come as the system's UTF-16 and go on as UTF-8.
 int wmain(int argc, wchar_t** argv) {

@@ -1,0 +1,259 @@
+#include "quill/commands/catalogue_command.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quill/commands/exit_status.h"
+#include "quill/commands/output_options.h"
+#include "quill/photos/media_walk.h"
+#include "quill/pictures/picture_collection.h"
+#include "quill/pictures/picture_date.h"
+#include "quill/pictures/short_names.h"
+#include "quill/sources/catalogue_sources.h"
+#include "quill/system/file_paths.h"
+#include "quill/system/messages.h"
+#include "quill/system/output_file.h"
+#include "quill/system/usage_error.h"
+
+namespace quill {
+namespace {
+
+constexpr const char* kDefaultOutput = "AllPictures.txt";
+
+// The kinds of source, as bits, so that an option can name those it serves.
+enum KindBit : unsigned {
+  kPhotos = 1U << 0U,
+  kCamtrapDp = 1U << 1U,
+  kCamtrapr = 1U << 2U,
+  kTimelapse = 1U << 3U,
+  kCsv = 1U << 4U,
+};
+constexpr unsigned kColumnKinds = kCamtrapr | kTimelapse | kCsv;
+
+struct KindName {
+  const char* name;
+  KindBit bit;
+};
+constexpr std::array<KindName, 5> kKinds = {{{"photos", kPhotos},
+                                             {"camtrap-dp", kCamtrapDp},
+                                             {"camtrapr", kCamtrapr},
+                                             {"timelapse", kTimelapse},
+                                             {"csv", kCsv}}};
+
+// The options that only some kinds of source read.
+struct OptionUse {
+  const char* option;
+  unsigned kinds;
+};
+constexpr std::array<OptionUse, 7> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
+                                                   {"--location-field", kCamtrapDp},
+                                                   {"--location-column", kColumnKinds},
+                                                   {"--picture-column", kColumnKinds},
+                                                   {"--date-column", kColumnKinds},
+                                                   {"--date-format", kColumnKinds},
+                                                   {"--ext", kPhotos}}};
+
+struct CatalogueOptions {
+  std::string kind;
+  SourceOptions source;
+  std::string output;
+  bool force = false;
+  std::string delimiter = ",";
+  std::string names;
+  bool skip_undated = false;
+};
+
+KindBit KindOf(const std::string& kind) {
+  for (const KindName& known : kKinds) {
+    if (kind == known.name) return known.bit;
+  }
+  throw UsageError("KIND '" + kind + "' is none of the kinds quill reads");
+}
+
+std::string KindsOf(unsigned kinds) {
+  std::vector<std::string> names;
+  for (const KindName& known : kKinds) {
+    if ((kinds & known.bit) != 0) names.emplace_back(known.name);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    text += i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ");
+    text += names[i];
+  }
+  return text;
+}
+
+// --delimiter: one byte, or "tab".
+char DelimiterOf(const std::string& text) {
+  if (text == "tab" || text == "\\t") return '\t';
+  if (text.size() != 1 || text == "\"" || text == "\r" || text == "\n") {
+    throw UsageError("--delimiter takes one character (or tab), not '" + text + "'");
+  }
+  return text[0];
+}
+
+// --ext: extensions without their dot, in lower case.
+std::vector<std::string> ExtensionsOf(const std::vector<std::string>& given) {
+  std::vector<std::string> extensions;
+  for (std::string extension : given) {
+    if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
+    if (extension.empty()) throw UsageError("--ext takes extensions such as jpg,mp4");
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    extensions.push_back(std::move(extension));
+  }
+  return extensions;
+}
+
+// Refuses, before any work, a command line whose options do not fit its
+// kind of source.
+void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit kind) {
+  for (const OptionUse& use : kOptionUses) {
+    if (command.count(use.option) > 0 && (use.kinds & kind) == 0) {
+      throw UsageError(std::string(use.option) + " is for " + KindsOf(use.kinds) + ", not " +
+                       options.kind);
+    }
+  }
+  if (kind == kCsv && options.source.location_column.empty()) {
+    throw UsageError("csv needs --location-column: the column that names each picture's location");
+  }
+  if (kind == kCsv && options.source.date_column.empty()) {
+    throw UsageError("csv needs --date-column: the column of each picture's date");
+  }
+  options.source.delimiter = DelimiterOf(options.delimiter);
+  if (!options.source.date_format.empty()) DateFormat{options.source.date_format};
+  options.source.extensions = command.count("--ext") > 0 ? ExtensionsOf(options.source.extensions)
+                                                         : DefaultMediaExtensions();
+}
+
+void ReadSource(KindBit kind, const SourceOptions& source, PictureCollection& collection) {
+  switch (kind) {
+    case kPhotos:
+      ReadPhotos(source, collection);
+      break;
+    case kCamtrapDp:
+      ReadCamtrapDp(source, collection);
+      break;
+    case kCamtrapr:
+    case kCsv:
+      ReadRecordTable(source, kind == kCamtrapr, collection);
+      break;
+    case kTimelapse:
+      ReadTimelapse(source, collection);
+      break;
+  }
+}
+
+int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
+  const KindBit kind = KindOf(options.kind);
+  CheckOptions(command, options, kind);
+  const std::string output = options.output.empty() ? kDefaultOutput : options.output;
+  // An existing catalogue and a folder that cannot take one are refused
+  // before the source is read; the file appears only once it is whole.
+  OutputFile file(PathFromUtf8(output), options.force);
+  const ShortNames short_names = options.names.empty()
+                                     ? ShortNames{}
+                                     : ShortNames::Read(options.names, options.source.delimiter);
+  PictureCollection collection(options.skip_undated);
+  ReadSource(kind, options.source, collection);
+  collection.WriteCatalogue(short_names, file);
+  WriteMessage(output + ": " + collection.Summary());
+  return kQuillSuccess;
+}
+
+constexpr const char* kFooter =
+    R"(What each KIND reads (the column options override the names shown):
+  photos      location: the folder at --location-level below SOURCE; picture: the file name;
+              date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool
+  camtrap-dp  deployments.csv and media.csv in SOURCE; location: the deployment's locationName
+              (--location-field); picture: fileName; date: timestamp as written, never in UTC
+  camtrapr    location: Station; picture: FileName; date: DateTimeOriginal (%Y-%m-%d %H:%M:%S)
+  timelapse   location: the folder at --location-level of RelativePath; picture: File;
+              date: DateTime (YYYY-MM-DD hh:mm:ss), or Date (DD-Mon-YYYY) and Time
+  csv         --location-column, --picture-column (optional), --date-column in --date-format
+
+Every line: location in columns 1-25, picture in 27-51, date yyyy-mm-dd in 53-62, the time in
+64-71 where the source has one, CR LF; by location, then date and time, then picture name.
+A location name longer than 25 bytes, two names written alike, a control character in a name
+and a picture without a usable date are refused, never changed silently.
+
+Exit status: 0 written, 1 bad input or a failure (nothing written), 2 a usage error.
+
+Examples:
+  quill catalogue photos "D:/Survey 2023"
+  quill catalogue camtrap-dp package -o survey/AllPictures.txt
+  quill catalogue camtrapr record_table.csv --names short-names.csv --force
+  quill catalogue csv sightings.csv --delimiter ';' --location-column Site --date-column Taken --date-format %d.%m.%Y)";
+
+}  // namespace
+
+Command AddCatalogueCommand(CLI::App& app) {
+  auto options = std::make_shared<CatalogueOptions>();
+  CLI::App* command = app.add_subcommand(
+      "catalogue",
+      "Write AllPictures.txt, the catalogue quillanderby reads, from a folder of images and "
+      "videos or from a table that a camera-trap tool exported.");
+  command->footer(kFooter);
+  command
+      ->add_option("KIND", options->kind,
+                   "What SOURCE is: photos, camtrap-dp, camtrapr, timelapse or csv")
+      ->required()
+      ->check(CLI::IsMember({"photos", "camtrap-dp", "camtrapr", "timelapse", "csv"}));
+  command
+      ->add_option("SOURCE", options->source.path,
+                   "The folder (photos, camtrap-dp) or the CSV file (camtrapr, timelapse, csv)")
+      ->required();
+  const auto add_text = [command](const char* option, std::string& value, const char* type,
+                                  const char* help) {
+    command->add_option(option, value, help)->type_name(type);
+  };
+  AddOutputOptions(*command, options->output, options->force,
+                   "Write the catalogue to FILE (default: AllPictures.txt in this folder)");
+  command
+      ->add_option("--location-level", options->source.location_level,
+                   "The folder level that names the location: 1 is the first folder below SOURCE "
+                   "(photos) or of RelativePath (timelapse) (default: 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000));
+  add_text("--location-field", options->source.location_field, "FIELD",
+           "The column of deployments.csv that names the location: locationName, locationID, "
+           "deploymentID, ... (camtrap-dp; default: locationName)");
+  add_text("--location-column", options->source.location_column, "NAME",
+           "The column that names the location (camtrapr default: Station; timelapse default: "
+           "RelativePath; csv: required)");
+  add_text("--picture-column", options->source.picture_column, "NAME",
+           "The column of the picture's name (camtrapr default: FileName; timelapse default: "
+           "File; csv default: none, the names are left blank)");
+  add_text("--date-column", options->source.date_column, "NAME",
+           "The column of the picture's date (camtrapr default: DateTimeOriginal; timelapse "
+           "default: DateTime, or Date and Time; csv: required)");
+  add_text("--date-format", options->source.date_format, "FMT",
+           "How the date column is written, strftime style, such as %d/%m/%Y; a time of day "
+           "(hh:mm:ss) may follow a date without one (csv default: %Y-%m-%d; camtrapr default: "
+           "%Y-%m-%d %H:%M:%S)");
+  add_text("--delimiter", options->delimiter, "C",
+           "The byte between the fields of the tables read, --names included: ';' for "
+           "spreadsheets that use semicolons, tab (default: ,)");
+  add_text("--names", options->names, "FILE",
+           "Give locations other names in the catalogue: a CSV table with the header "
+           "name,short_name, for names longer than 25 bytes");
+  command->add_flag("--skip-undated", options->skip_undated,
+                    "Leave out pictures without a usable date and list them, instead of "
+                    "refusing to write the catalogue");
+  command
+      ->add_option("--ext", options->source.extensions,
+                   "The extensions of the media files to read, in any case (photos; default: "
+                   "jpg,jpeg,tif,tiff,png,avi,mp4,mov,mts)")
+      ->type_name("EXT,...")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  return {command, [options, command] { return RunCatalogue(*command, *options); }};
+}
+
+}  // namespace quill

@@ -1,0 +1,86 @@
+#include "quill/commands/chart_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "catalogue/catalogue_reader.h"
+#include "quill/commands/exit_status.h"
+#include "quill/commands/output_options.h"
+#include "quill/reports/date_list_chart.h"
+#include "quill/reports/date_list_file.h"
+#include "quill/reports/picture_days.h"
+#include "quill/system/file_paths.h"
+#include "quill/system/messages.h"
+#include "quill/system/output_file.h"
+
+namespace quill {
+namespace {
+
+struct ChartOptions {
+  std::string folder;
+  std::string output;
+  bool force = false;
+  bool no_pictures = false;
+};
+
+int RunChart(const ChartOptions& options) {
+  const std::optional<std::filesystem::path> folder = PathFromOption(options.folder);
+  const std::filesystem::path output =
+      options.output.empty() ? PathInFolder(folder, "DateList.svg") : PathFromUtf8(options.output);
+  CheckReplaceable(output, options.force);
+  const std::filesystem::path date_list_path = PathInFolder(folder, "DateList.txt");
+  const DateList list = ReadDateListFile(date_list_path);
+
+  std::optional<PictureDays> pictures;
+  if (!options.no_pictures) {
+    const std::filesystem::path catalogue = PathInFolder(folder, kCatalogueFileName);
+    std::error_code error;
+    if (std::filesystem::exists(catalogue, error)) {
+      pictures = CountPictureDays(catalogue, list);
+    } else {
+      WriteMessage("no " + Utf8FromPath(catalogue) + ": the chart has no strips of pictures");
+    }
+  }
+  const std::string svg =
+      DrawDateListChart(list, Utf8FromPath(date_list_path), pictures ? &*pictures : nullptr);
+  OutputFile file(output, options.force);
+  file.Write(svg);
+  file.Finish();
+  return kQuillSuccess;
+}
+
+}  // namespace
+
+Command AddChartCommand(CLI::App& app) {
+  auto options = std::make_shared<ChartOptions>();
+  CLI::App* command =
+      app.add_subcommand("chart", "Draw the operating periods of DateList.txt as an SVG chart.");
+  command
+      ->add_option("FOLDER", options->folder,
+                   "The folder that holds DateList.txt (and AllPictures.txt) [default: the "
+                   "working folder]")
+      ->type_name("");
+  AddOutputOptions(*command, options->output, options->force,
+                   "Write the chart to FILE [default: FOLDER/DateList.svg]");
+  command->add_flag(
+      "--no-pictures", options->no_pictures,
+      "Leave out the strips of pictures per day, even where AllPictures.txt is there");
+  command->footer(
+      "Draws one row per location, in the order of the date list: a bar for each\n"
+      "period, each gap left empty and labelled with its days, a time axis with\n"
+      "months and years. Hovering over a bar shows its location, dates and days.\n"
+      "Where FOLDER/AllPictures.txt is there, a thin strip under the bars shows the\n"
+      "pictures per day. The SVG is self-contained: open it in any web browser.\n"
+      "\n"
+      "Examples:\n"
+      "  quill chart survey-2019\n"
+      "  quill chart survey-2019 -o survey-2019.svg --force\n"
+      "  quill chart --no-pictures");
+  return {command, [options] { return RunChart(*options); }};
+}
+
+}  // namespace quill

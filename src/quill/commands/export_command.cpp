@@ -1,0 +1,96 @@
+#include "quill/commands/export_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "quill/commands/exit_status.h"
+#include "quill/commands/output_options.h"
+#include "quill/reports/date_list_export.h"
+#include "quill/reports/date_list_file.h"
+#include "quill/system/file_paths.h"
+#include "quill/system/messages.h"
+#include "quill/system/output_file.h"
+#include "quill/tables/csv_writer.h"
+
+namespace quill {
+namespace {
+
+const std::map<std::string, ExportFormat>& ExportFormats() {
+  static const std::map<std::string, ExportFormat> formats = {
+      {"cttable", ExportFormat::kCttable},
+      {"gaps", ExportFormat::kGaps},
+      {"camop", ExportFormat::kCamop},
+      {"periods", ExportFormat::kPeriods},
+  };
+  return formats;
+}
+
+struct ExportOptions {
+  std::string format;
+  std::string folder;
+  std::string output;
+  bool force = false;
+};
+
+int RunExport(const ExportOptions& options) {
+  const std::optional<std::filesystem::path> output = PathFromOption(options.output);
+  if (output) CheckReplaceable(*output, options.force);
+  const std::filesystem::path date_list_path =
+      PathInFolder(PathFromOption(options.folder), "DateList.txt");
+  // The whole list is read and checked before a byte of the table is written.
+  const DateList list = ReadDateListFile(date_list_path);
+  const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);
+  CsvWriter csv(*sink);
+  WriteExport(ExportFormats().at(options.format), list, Utf8FromPath(date_list_path), csv,
+              [](const std::string& warning) { WriteMessage(warning); });
+  sink->Finish();
+  return kQuillSuccess;
+}
+
+}  // namespace
+
+Command AddExportCommand(CLI::App& app) {
+  auto options = std::make_shared<ExportOptions>();
+  CLI::App* command = app.add_subcommand(
+      "export",
+      "Write the operating periods of DateList.txt as a CSV table for R, Python or a "
+      "spreadsheet.");
+  command
+      ->add_option("FORMAT", options->format,
+                   "The table to write:\n"
+                   "  cttable  camtrapR's camera-trap table, one row per location: Station,\n"
+                   "           Setup_date, Retrieval_date, Problem1_from, Problem1_to, ...\n"
+                   "           for cameraOperation(..., hasProblems = TRUE, dateFormat = \"ymd\")\n"
+                   "  gaps     one row per gap: location, first_day, last_day, days\n"
+                   "  camop    the daily operation matrix, one row per location: 1 in a\n"
+                   "           period, 0 in a gap, NA before the first start and after\n"
+                   "           the last stop; one column per day, headed yyyy-mm-dd\n"
+                   "  periods  one row per period: location, start, stop, days")
+      ->required()
+      ->type_name("")
+      ->check(CLI::IsMember(ExportFormats()).description(""));
+  command
+      ->add_option("FOLDER", options->folder,
+                   "The folder that holds DateList.txt [default: the working folder]")
+      ->type_name("");
+  AddOutputOptions(*command, options->output, options->force,
+                   "Write the table to FILE instead of standard output");
+  command->footer(
+      "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and\n"
+      "writes it as a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the\n"
+      "blanks that pad them to 25 bytes; dates are yyyy-mm-dd; 'days' counts both\n"
+      "ends. A date list that cannot be read is refused with the line it fails on,\n"
+      "and nothing is written.\n"
+      "\n"
+      "Examples:\n"
+      "  quill export periods survey-2019\n"
+      "  quill export cttable survey-2019 -o cttable.csv\n"
+      "  quill export camop -o camop.csv --force");
+  return {command, [options] { return RunExport(*options); }};
+}
+
+}  // namespace quill

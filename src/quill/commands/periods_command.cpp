@@ -1,0 +1,88 @@
+#include "quill/commands/periods_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+#include "datelist/date_list_writer.h"
+#include "dates/gap_threshold.h"
+#include "quill/commands/exit_status.h"
+#include "quill/system/atomic_write_folder.h"
+#include "quill/system/file_paths.h"
+#include "quill/system/messages.h"
+#include "quill/system/output_file.h"
+#include "run/run_stages.h"
+
+namespace quill {
+namespace {
+
+struct PeriodsOptions {
+  std::int32_t days = 0;
+  std::vector<std::string> folders;
+  bool replace = false;
+};
+
+// "1 location", "4 locations".
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+int RunPeriods(const PeriodsOptions& options) {
+  bool failed = false;
+  for (const std::string& name : options.folders) {
+    try {
+      AtomicWriteFolder folder(PathFromUtf8(name), options.replace);
+      // Refused before the catalogue is read, so that no work is lost to it.
+      CheckReplaceable(folder.PathOf(kDateListFileName), options.replace);
+      const RunSummary made = RunWithGapThreshold(folder, options.days);
+      WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
+                   Counted(made.pictures, "picture", "pictures") + ", " +
+                   Counted(made.periods, "period", "periods"));
+    } catch (const FatalError& failure) {
+      // The folder's own diagnostic, as quillanderby gives it; the others
+      // still run.
+      WriteMessage(name + ": " + failure.what());
+      failed = true;
+    }
+  }
+  return failed ? kQuillFailure : kQuillSuccess;
+}
+
+}  // namespace
+
+Command AddPeriodsCommand(CLI::App& app) {
+  auto options = std::make_shared<PeriodsOptions>();
+  CLI::App* command = app.add_subcommand(
+      "periods", "Cut the operating periods in each folder without the dialogue.");
+  command
+      ->add_option("--days", options->days,
+                   "The longest gap in days that still counts as one stretch of operation")
+      ->type_name("N")
+      ->required()
+      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  command->add_flag("--force", options->replace, "Replace a DateList.txt that exists already");
+  command
+      ->add_option("FOLDER", options->folders,
+                   "The folders that hold AllPictures.txt [default: the working folder]")
+      ->type_name("");
+  command->footer(
+      "In each FOLDER, reads AllPictures.txt and writes DateList.txt, byte for byte\n"
+      "what quillanderby writes when it is answered with --days. The date list\n"
+      "appears only when it is complete, and replaces an earlier one only with\n"
+      "--force. One line per folder on standard error: locations, pictures,\n"
+      "periods. A folder that fails is reported with quillanderby's own message\n"
+      "and keeps what it held; the others still run, and the status is 1.\n"
+      "\n"
+      "Examples:\n"
+      "  quill periods --days 7\n"
+      "  quill periods --days 10 --force survey-2018 survey-2019 survey-2020");
+  return {command, [options] {
+            if (options->folders.empty()) options->folders.emplace_back(".");
+            return RunPeriods(*options);
+          }};
+}
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#include "quill/photos/media_date_choice.h"
+
+#include <algorithm>
+
+namespace quill {
+namespace {
+
+// A camera whose clock was never set writes zeros, or blanks where the
+// digits go.
+bool IsUnsetClock(std::string_view value) {
+  return std::all_of(value.begin(), value.end(),
+                     [](char c) { return c == '0' || c == ':' || c == ' '; });
+}
+
+}  // namespace
+
+ChosenDate ChooseMediaDate(const MediaDateValues& values) {
+  ChosenDate unset;
+  for (std::size_t tag = 0; tag < values.size(); ++tag) {
+    const std::string& value = values[tag];
+    if (value.empty()) continue;
+    if (!IsUnsetClock(value)) return {value, kMediaDateTags[tag]};
+    if (unset.date.empty()) unset = {value, kMediaDateTags[tag]};
+  }
+  return unset;
+}
+
+}  // namespace quill

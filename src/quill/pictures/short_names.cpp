@@ -1,0 +1,54 @@
+#include "quill/pictures/short_names.h"
+
+#include "base/fatal_error.h"
+#include "quill/pictures/catalogue_names.h"
+#include "quill/pictures/source_place.h"
+#include "quill/tables/csv_reader.h"
+#include "quill/tables/table_file.h"
+#include "quill/tables/table_header.h"
+
+namespace quill {
+
+namespace {
+
+// Why `short_name` cannot stand in columns 1-25; empty when it can.
+std::string ShortNameProblem(std::string_view short_name) {
+  if (short_name.empty()) return "no short name";
+  if (short_name.size() > kNameWidth) return Quoted(short_name) + " is longer than 25 bytes";
+  const std::size_t at = FindControlCharacter(short_name);
+  return at == std::string_view::npos ? std::string() : DescribeControlCharacter(short_name, at);
+}
+
+[[noreturn]] void Refuse(const SourcePlace& place, std::string_view field,
+                         const std::string& problem) {
+  throw FatalError(DescribePlace(place, field) + ": " + problem);
+}
+
+}  // namespace
+
+ShortNames ShortNames::Read(const std::string& path, char delimiter) {
+  TableFile file(path);
+  CsvReader reader(file, path, delimiter);
+  const TableHeader header(reader);
+  const std::size_t name_column = header.Find("name");
+  const std::size_t short_column = header.Find("short_name");
+  ShortNames names;
+  while (reader.ReadRecord()) {
+    if (reader.IsBlank()) continue;
+    const SourcePlace place{path, reader.row_number()};
+    const std::string_view short_name = reader.Field(short_column);
+    const std::string problem = ShortNameProblem(short_name);
+    if (!problem.empty()) Refuse(place, "column short_name", problem);
+    const auto [entry, added] =
+        names.short_names_.emplace(reader.Field(name_column), std::string(short_name));
+    if (!added) Refuse(place, "column name", Quoted(entry->first) + " is given a short name twice");
+  }
+  return names;
+}
+
+const std::string& ShortNames::For(const std::string& name) const {
+  const auto found = short_names_.find(name);
+  return found == short_names_.end() ? name : found->second;
+}
+
+}  // namespace quill

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "datelist/date_list_reader.h"
+#include "quill/reports/picture_days.h"
+
+namespace quill {
+
+// Draws the date list as a self-contained SVG document (no fonts, scripts or
+// links from outside): one row per location in date-list order, labelled
+// with its name; a time axis with months and years; a bar for each period
+// with a tooltip (<title>) that gives its location, dates and days; each gap
+// left empty and labelled with its days where the label fits; and, with
+// `pictures`, a thin strip under the bars with the pictures per day. The
+// time scale is a whole number of pixels per day, so that every day has the
+// same width. `caption` heads the chart (the date list's name).
+std::string DrawDateListChart(const DateList& list, const std::string& caption,
+                              const PictureDays* pictures);
+
+}  // namespace quill

@@ -1,0 +1,85 @@
+#include "quill/reports/date_list_days.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quill {
+namespace {
+
+date::sys_days DayOf(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return date::sys_days(date::year(year) / date::month(static_cast<unsigned>(month)) /
+                        date::day(static_cast<unsigned>(day)));
+}
+
+void AppendDigits(unsigned value, int width, std::string& text) {
+  std::array<char, 4> digits{};
+  for (int i = width - 1; i >= 0; --i) {
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  text.append(digits.data(), static_cast<std::size_t>(width));
+}
+
+}  // namespace
+
+std::string_view ShownName(const LocationName& name) {
+  std::string_view text(name.bytes.data(), name.bytes.size());
+  const std::size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+std::vector<DayRange> PeriodDays(std::span<const OperatingPeriod> periods) {
+  std::vector<DayRange> days;
+  days.reserve(periods.size());
+  for (const OperatingPeriod& period : periods) {
+    days.push_back({DayOf(period.start_year, period.start_month, period.start_day),
+                    DayOf(period.stop_year, period.stop_month, period.stop_day)});
+  }
+  return days;
+}
+
+std::vector<DayRange> GapDays(std::span<const DayRange> periods) {
+  std::vector<DayRange> gaps;
+  for (std::size_t i = 1; i < periods.size(); ++i) {
+    const DayRange gap{periods[i - 1].last + date::days(1), periods[i].first - date::days(1)};
+    if (gap.first <= gap.last) gaps.push_back(gap);
+  }
+  return gaps;
+}
+
+bool SpanOfPeriods(std::span<const OperatingPeriod> periods, DayRange& span) {
+  if (periods.empty()) return false;
+  const OperatingPeriod& first = periods.front();
+  const OperatingPeriod& last = periods.back();
+  span = {DayOf(first.start_year, first.start_month, first.start_day),
+          DayOf(last.stop_year, last.stop_month, last.stop_day)};
+  return true;
+}
+
+bool SpanOfDateList(const DateList& list, DayRange& span) {
+  bool found = false;
+  for (const DateListLocation& location : list.locations) {
+    DayRange own;
+    if (!SpanOfPeriods(list.PeriodsOf(location), own)) continue;
+    span = found ? DayRange{std::min(span.first, own.first), std::max(span.last, own.last)} : own;
+    found = true;
+  }
+  return found;
+}
+
+void AppendIsoDate(date::sys_days day, std::string& text) {
+  const date::year_month_day date(day);
+  AppendDigits(static_cast<unsigned>(static_cast<int>(date.year())), 4, text);
+  text += '-';
+  AppendDigits(static_cast<unsigned>(date.month()), 2, text);
+  text += '-';
+  AppendDigits(static_cast<unsigned>(date.day()), 2, text);
+}
+
+std::string IsoDate(date::sys_days day) {
+  std::string text;
+  AppendIsoDate(day, text);
+  return text;
+}
+
+}  // namespace quill

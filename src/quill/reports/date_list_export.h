@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "datelist/date_list_reader.h"
+#include "quill/tables/csv_writer.h"
+
+namespace quill {
+
+// The tables `quill export` makes of a date list.
+enum class ExportFormat {
+  kCttable,  // camtrapR's camera-trap table: setup, retrieval and problem dates
+  kGaps,     // one row per gap between two periods
+  kCamop,    // the daily operation matrix: 1, 0 or NA for every day
+  kPeriods,  // one row per period
+};
+
+// Where the export tells of what it leaves out or what a reader of the table
+// must know (a message for standard error, without the "quill: ").
+using ExportWarning = std::function<void(const std::string&)>;
+
+// Writes `list` as the table of `format`, header row first, each location
+// under its shown name and every date as yyyy-mm-dd. `file_name` names the
+// date list in warnings.
+void WriteExport(ExportFormat format, const DateList& list, const std::string& file_name,
+                 CsvWriter& csv, const ExportWarning& warn);
+
+}  // namespace quill

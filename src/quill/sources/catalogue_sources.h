@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quill/pictures/picture_collection.h"
+
+namespace quill {
+
+// Where `quill catalogue` takes its pictures from: SOURCE and the options
+// that say how to read it. An empty column name means the kind's own.
+struct SourceOptions {
+  std::string path;  // SOURCE, UTF-8
+  char delimiter = ',';
+  int location_level = 1;
+  std::string location_field;  // camtrap-dp: the column of deployments.csv
+  std::string location_column;
+  std::string picture_column;
+  std::string date_column;
+  std::string date_format;  // empty: the kind's own form
+  std::vector<std::string> extensions;
+};
+
+// Each reads one kind of source into `collection`; every problem of the
+// source throws FatalError naming the file, the row and the field.
+
+// A Camtrap DP data package: a folder with deployments.csv and media.csv.
+void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection);
+// A table with one picture a row, columns named by the options (csv), or
+// a camtrapR record table (camtrapr: the defaults are camtrapR's columns).
+void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollection& collection);
+// A Timelapse CSV export.
+void ReadTimelapse(const SourceOptions& options, PictureCollection& collection);
+// A folder tree of images and videos, dated by their metadata.
+void ReadPhotos(const SourceOptions& options, PictureCollection& collection);
+
+}  // namespace quill

@@ -1,0 +1,26 @@
+#include "quill/photos/media_dates.h"
+#include "quill/sources/catalogue_sources.h"
+#include "quill/system/file_paths.h"
+
+namespace quill {
+
+void ReadPhotos(const SourceOptions& options, PictureCollection& collection) {
+  MediaSearch search;
+  search.root = PathFromUtf8(options.path);
+  search.location_level = options.location_level;
+  search.extensions = options.extensions;
+  PictureFields fields;
+  fields.date_form = kExifForm;
+  fields.missing_date = "no date tag (DateTimeOriginal, CreateDate or MediaCreateDate)";
+  for (const MediaFile& file : ReadMediaDates(search)) {
+    // The file's path names it in every message; the tag, where one gave
+    // the date.
+    const SourcePlace place{file.relative_path, 0};
+    fields.date = file.date_tag;
+    const auto location = collection.AddLocation(file.location, place, {});
+    collection.AddPicture(location, file.file_name, file.date, ReadExifDate(file.date), place,
+                          fields);
+  }
+}
+
+}  // namespace quill

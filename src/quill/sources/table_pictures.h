@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "quill/pictures/picture_collection.h"
+#include "quill/pictures/picture_date.h"
+#include "quill/system/progress.h"
+#include "quill/tables/csv_reader.h"
+#include "quill/tables/table_header.h"
+
+namespace quill {
+
+// "column Station": how messages name a table's column.
+std::string ColumnLabel(std::string_view name);
+
+// How the rows of a table give their pictures' dates.
+class RowDates {
+ public:
+  // One column in the fixed ISO form of ReadIsoDate.
+  static RowDates InIsoForm(const TableHeader& header, std::string_view column);
+  // One column in a strftime-style format, read by the date library.
+  static RowDates InFormat(const TableHeader& header, std::string_view column, std::string format);
+  // A DD-Mon-YYYY date and its time of day in two columns (ReadDayMonthDate).
+  static RowDates InDayMonthForm(const TableHeader& header, std::string_view date_column,
+                                 std::string_view time_column);
+
+  DateReading Read(const CsvReader& row) const;
+  // What Read read, for a message.
+  std::string Text(const CsvReader& row) const;
+  // "column DateTime", "columns Date and Time".
+  const std::string& label() const { return label_; }
+  std::string_view form() const;
+
+ private:
+  RowDates() = default;
+
+  std::size_t column_ = 0;
+  std::optional<std::size_t> time_column_;
+  std::unique_ptr<DateFormat> format_;  // for InFormat
+  std::string label_;
+};
+
+// The picture that each row of a table holds, besides its location: its
+// name (from a column, or none) and its date.
+class RowPictures {
+ public:
+  // `picture_column` empty: the pictures have no names in this table.
+  RowPictures(const TableHeader& header, std::string_view picture_column, RowDates dates);
+  RowPictures(const RowPictures&) = delete;
+  RowPictures& operator=(const RowPictures&) = delete;
+
+  // Adds the picture of the row `reader` holds, found at `place`, at
+  // `location`.
+  void Add(const CsvReader& reader, const SourcePlace& place,
+           PictureCollection::LocationId location, PictureCollection& collection);
+
+ private:
+  std::optional<std::size_t> picture_column_;
+  std::string picture_label_;
+  RowDates dates_;
+  PictureFields fields_;
+};
+
+// Calls `take` for every row of the table after its header, with its place
+// for messages, passing over blank rows; the reading shows its progress.
+template <typename Take>
+void ForEachRow(CsvReader& reader, Take&& take) {
+  Progress progress("reading " + reader.name(), "rows");
+  while (reader.ReadRecord()) {
+    if (reader.IsBlank()) continue;
+    take(SourcePlace{reader.name(), reader.row_number()});
+    progress.Update(reader.row_number());
+  }
+}
+
+}  // namespace quill

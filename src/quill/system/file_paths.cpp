@@ -1,0 +1,40 @@
+#include "quill/system/file_paths.h"
+
+#include "base/named_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace quill {
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+  return {std::u8string(text.begin(), text.end())};
+}
+
+std::optional<std::filesystem::path> PathFromOption(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return PathFromUtf8(text);
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
+  return OpenNamedFile(Utf8FromPath(path), mode);
+}
+
+#ifdef _WIN32
+std::string Utf8FromWide(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();  // the terminating zero
+  return utf8;
+}
+#endif
+
+}  // namespace quill

@@ -1,0 +1,37 @@
+#include "quill/tables/table_header.h"
+
+#include <algorithm>
+
+#include "base/fatal_error.h"
+
+namespace quill {
+
+TableHeader::TableHeader(CsvReader& reader) : table_(reader.name()) {
+  if (!reader.ReadRecord())
+    throw FatalError(table_ + " is empty: a table begins with a header row");
+  names_.reserve(reader.field_count());
+  for (std::size_t i = 0; i < reader.field_count(); ++i) names_.emplace_back(reader.Field(i));
+}
+
+bool TableHeader::Has(std::string_view name) const {
+  return std::count(names_.begin(), names_.end(), name) == 1;
+}
+
+std::size_t TableHeader::Find(std::string_view name) const {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  if (found != names_.end() && std::find(found + 1, names_.end(), name) == names_.end()) {
+    return static_cast<std::size_t>(found - names_.begin());
+  }
+  std::string message = table_ + ": ";
+  message += found == names_.end() ? "no column is called '" : "more than one column is called '";
+  message += name;
+  message += "'; the columns are";
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    message += i == 0 ? " '" : ", '";
+    message += names_[i];
+    message += "'";
+  }
+  throw FatalError(message);
+}
+
+}  // namespace quill

@@ -1,0 +1,111 @@
+#include "quill/photos/exiftool_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+
+namespace quill {
+namespace {
+
+// ExifTool's output as it writes it, with a name and values that need
+// escapes, tags quill does not ask for, and a value of each kind.
+constexpr std::string_view kOutput =
+    "[{\n"
+    "  \"SourceFile\": \"/photos/Station A/IMG_0001.JPG\",\n"
+    "  \"DateTimeOriginal\": \"2019:05:03 10:00:00\",\n"
+    "  \"CreateDate\": \"2019:05:03 10:00:01\"\n"
+    "},\n"
+    "{\n"
+    "  \"SourceFile\": \"/photos/Stati\\u00f6n \\\"B\\\"/a\\\\b \\ud83e\\udd8a.mp4\",\n"
+    "  \"FileType\": {\"nested\": [\"}\", \"]\"]},\n"
+    "  \"CreateDate\": \"0000:00:00 00:00:00\",\n"
+    "  \"MediaCreateDate\": \"2021:06:01 12:00:00\"\n"
+    "},\n"
+    "{\r\n"
+    "  \"SourceFile\": \"/photos/Station B/broken.jpg\",\r\n"
+    "  \"Error\": \"File format error\"\r\n"
+    "},\r\n"
+    "{\"SourceFile\":\"/photos/Station B/odd.jpg\",\"DateTimeOriginal\":2019,"
+    "\"CreateDate\":[\"2019:05:03\",\"10:00:00\"],\"MediaCreateDate\":true}]\n";
+
+// "source|error|DateTimeOriginal|CreateDate|MediaCreateDate" for each report.
+std::vector<std::string> ReadInPieces(std::string_view output, std::size_t piece) {
+  std::vector<std::string> reports;
+  ExifToolReportReader reader([&reports](const ExifToolReport& report) {
+    std::string line = report.source_file + "|" + report.error;
+    for (const std::string& date : report.dates) line += "|" + date;
+    reports.push_back(line);
+  });
+  for (std::size_t at = 0; at < output.size(); at += piece) reader.Read(output.substr(at, piece));
+  reader.Finish();
+  EXPECT_EQ(reader.reports(), reports.size());
+  return reports;
+}
+
+TEST(ExifToolReportTest, ReadsEachFilesReportWhereverTheOutputIsCut) {
+  const std::vector<std::string> expected = {
+      "/photos/Station A/IMG_0001.JPG||2019:05:03 10:00:00|2019:05:03 10:00:01|",
+      "/photos/Stati\xc3\xb6n \"B\"/a\\b \xf0\x9f\xa6\x8a.mp4|||0000:00:00 00:00:00|2021:06:01 "
+      "12:00:00",
+      "/photos/Station B/broken.jpg|File format error|||",
+      // Values that are no strings stay as ExifTool wrote them.
+      "/photos/Station B/odd.jpg||2019|[\"2019:05:03\",\"10:00:00\"]|true",
+  };
+  for (const std::size_t piece : {kOutput.size(), std::size_t{1}, std::size_t{7}}) {
+    EXPECT_EQ(ReadInPieces(kOutput, piece), expected) << "in pieces of " << piece;
+  }
+}
+
+TEST(ExifToolReportTest, TakesAnEmptyOutputOrArrayAsNoReports) {
+  EXPECT_TRUE(ReadInPieces("", 1).empty());
+  EXPECT_TRUE(ReadInPieces(" \n", 1).empty());
+  EXPECT_TRUE(ReadInPieces("[ ]\n", 1).empty());
+}
+
+struct BadOutput {
+  const char* output;
+  const char* fault;
+};
+
+TEST(ExifToolReportTest, RefusesWhatIsNotExifToolsArray) {
+  for (const BadOutput& bad : {
+           BadOutput{"    1 image files read\n", "it does not begin with '['"},
+           BadOutput{"[\"SourceFile\"]", "an object was expected"},
+           BadOutput{"[{}]", "an object has no SourceFile"},
+           BadOutput{"[{\"CreateDate\": \"2019:05:03\"}]", "an object has no SourceFile"},
+           BadOutput{"[{\"SourceFile\": \"a\"} {", "',' or ']' was expected"},
+           BadOutput{"[{\"SourceFile\" \"a\"}]", "':' was expected after \"SourceFile\""},
+           BadOutput{"[{\"SourceFile\": \"a\";}]", "',' or '}' was expected"},
+           BadOutput{"[{SourceFile: \"a\"}]", "a name in quotes was expected"},
+           BadOutput{"[{\"SourceFile\": \"a\\qb\"}]", "a string holds the unknown escape \\q"},
+           BadOutput{"[{\"SourceFile\": \"a\\u00g0\"}]", "a \\u escape has no four hex digits"},
+           BadOutput{"[{\"SourceFile\": \"a\nb\"}]", "a string holds a control character"},
+           BadOutput{"[{\"SourceFile\": \"a\", \"Error\": }]", "a value was expected"},
+           BadOutput{"[{\"SourceFile\": \"a\"}]]", "something follows the end of the array"},
+       }) {
+    try {
+      ReadInPieces(bad.output, 3);
+      ADD_FAILURE() << "read: " << bad.output;
+    } catch (const FatalError& refusal) {
+      const std::string message = refusal.what();
+      EXPECT_EQ(message.rfind("ExifTool's output cannot be read (near byte ", 0), 0U) << message;
+      EXPECT_EQ(message.substr(message.find("): ") + 3), bad.fault) << bad.output;
+    }
+  }
+}
+
+TEST(ExifToolReportTest, RefusesAnOutputThatEndsInsideTheArray) {
+  for (const char* output :
+       {"[", "[{\"SourceFile\": \"a\"},", "[{\"SourceFile\": \"a\"", "[{\"SourceFile\": \"a\"}",
+        "[{\"SourceFile\": \"a\", \"Error\": 12"}) {
+    ExifToolReportReader reader([](const ExifToolReport&) {});
+    reader.Read(output);
+    EXPECT_THROW(reader.Finish(), FatalError) << output;
+  }
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,48 @@
+#include "quill/system/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace quill {
+namespace {
+
+std::string Written(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(ProgressTest, RedrawsOneLineOnATerminalAndClearsIt) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  {
+    Progress progress(stream, true, std::chrono::milliseconds(0), "reading media.csv", "rows",
+                      2000000);
+    for (std::uint64_t row = 1234567; row <= 1500000; ++row) progress.Update(row);
+  }
+  const std::string text = Written(stream);
+  EXPECT_EQ(text.rfind("\rquill: reading media.csv: 1,234,567 rows (61%)\x1b[K", 0), 0U) << text;
+  EXPECT_EQ(text.find('\n'), std::string::npos);  // one line, redrawn in place
+  EXPECT_EQ(text.substr(text.size() - 4), "\r\x1b[K");
+  std::fclose(stream);
+}
+
+TEST(ProgressTest, WritesNothingWhereNoOneWatches) {
+  std::FILE* stream = std::tmpfile();
+  ASSERT_NE(stream, nullptr);
+  {
+    Progress elsewhere(stream, false, std::chrono::milliseconds(0), "reading", "rows", 0);
+    for (std::uint64_t row = 1; row <= 100000; ++row) elsewhere.Update(row);
+    Progress quick(stream, true, std::chrono::hours(1), "reading", "rows", 0);
+    for (std::uint64_t row = 1; row <= 100000; ++row) quick.Update(row);
+  }
+  EXPECT_EQ(Written(stream), "");
+  std::fclose(stream);
+}
+
+}  // namespace
+}  // namespace quill

@@ -1,0 +1,168 @@
+#include "quill/tables/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/fatal_error.h"
+
+namespace quill {
+namespace {
+
+// A table in memory, handed out `step` bytes a read, as a pipe might.
+class MemoryBytes : public ByteSource {
+ public:
+  MemoryBytes(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+  std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    const std::size_t size = std::min({step_, capacity, bytes_.size() - offset_});
+    std::memcpy(destination, bytes_.data() + offset_, size);
+    offset_ += size;
+    return size;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t step_;
+  std::size_t offset_ = 0;
+};
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct Table {
+  Records records;
+  std::vector<std::uint64_t> rows;
+};
+
+Table ReadAll(const std::string& bytes, std::size_t step, char delimiter = ',',
+              CsvReader::Parsing parsing = CsvReader::Parsing::kAhead) {
+  MemoryBytes source(bytes, step);
+  CsvReader reader(source, "t.csv", delimiter, parsing);
+  Table table;
+  while (reader.ReadRecord()) {
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < reader.field_count(); ++i) fields.emplace_back(reader.Field(i));
+    table.records.push_back(std::move(fields));
+    table.rows.push_back(reader.row_number());
+  }
+  return table;
+}
+
+struct CsvCase {
+  const char* name;
+  std::string bytes;
+  Records records;
+  char delimiter = ',';
+};
+
+class CsvReaderTest : public ::testing::TestWithParam<CsvCase> {};
+
+// Every case reads alike whether the bytes come at once or one by one, so
+// that no record, quote or line end is split wrongly at a block's edge.
+TEST_P(CsvReaderTest, ReadsTheRecordsInReadsOfAnySize) {
+  for (const std::size_t step :
+       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, CsvReader::kBlockSize}) {
+    EXPECT_EQ(ReadAll(GetParam().bytes, step, GetParam().delimiter).records, GetParam().records)
+        << "reads of " << step << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CsvReaderTest,
+    ::testing::Values(
+        CsvCase{"LineFeeds", "a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"CrLf", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"LoneCr", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"NoFinalLineEnd", "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},
+        CsvCase{"EmptyFields", ",a,,\n", {{"", "a", "", ""}}},
+        CsvCase{"Quoted", "\"a,b\",\"\",c\n", {{"a,b", "", "c"}}},
+        CsvCase{"DoubledQuotes", "\"say \"\"hi\"\"\",\"\"\"\"\n", {{"say \"hi\"", "\""}}},
+        CsvCase{"LineBreaksInQuotes",
+                "\"one\ntwo\",\"three\r\nfour\"\r\nx\n",
+                {{"one\ntwo", "three\r\nfour"}, {"x"}}},
+        CsvCase{"ByteOrderMark", "\xEF\xBB\xBF\"Station\",b\n", {{"Station", "b"}}},
+        CsvCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        CsvCase{"BlankLine", "a\n\nb\n", {{"a"}, {""}, {"b"}}}, CsvCase{"Empty", "", {}},
+        CsvCase{"QuoteInsideAField", "ab\"c,d\n", {{"ab\"c", "d"}}},
+        CsvCase{"TextAfterAClosingQuote", "\"ab\"c,\"x\"\"y\"z\n", {{"abc", "x\"yz"}}},
+        CsvCase{"LongFields",
+                "Alder brook trail camera 1,\"D:/camera traps/Alder, \"\"north\"\" post\",x\r\n"
+                "\"a quoted field of some length\"\r\n",
+                {{"Alder brook trail camera 1", "D:/camera traps/Alder, \"north\" post", "x"},
+                 {"a quoted field of some length"}}},
+        CsvCase{"Semicolons", "a;\"b;c\";d,e\n", {{"a", "b;c", "d,e"}}, ';'},
+        CsvCase{"Tabs", "a\tb c\n", {{"a", "b c"}}, '\t'}),
+    [](const ::testing::TestParamInfo<CsvCase>& test) { return std::string(test.param.name); });
+
+TEST(CsvReaderRowsTest, CountsRowsAsASpreadsheetShowsThem) {
+  const Table table = ReadAll("h\n\"two\nlines\"\n\nlast\n", 3);
+  EXPECT_EQ(table.rows, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+}
+
+TEST(CsvReaderRowsTest, TellsABlankRowFromAnEmptyField) {
+  MemoryBytes source(",,\n,x\n\n", 1);
+  CsvReader reader(source, "t.csv", ',');
+  ASSERT_TRUE(reader.ReadRecord());
+  EXPECT_TRUE(reader.IsBlank());
+  ASSERT_TRUE(reader.ReadRecord());
+  EXPECT_FALSE(reader.IsBlank());
+  EXPECT_EQ(reader.Field(7), "");  // past the last field: empty, as in a spreadsheet
+  ASSERT_TRUE(reader.ReadRecord());
+  EXPECT_TRUE(reader.IsBlank());
+  EXPECT_FALSE(reader.ReadRecord());
+}
+
+TEST(CsvReaderRowsTest, ReadsARecordLongerThanItsBlock) {
+  const std::string note(3 * CsvReader::kBlockSize + 11, 'n');
+  const std::string quoted_note = "\"" + note + "\n\"\"" + note + "\"";
+  const Table table = ReadAll("a,b\n" + quoted_note + ",tail\nend\n", 65536);
+  ASSERT_EQ(table.records.size(), 3U);
+  EXPECT_EQ(table.records[1], (std::vector<std::string>{note + "\n\"" + note, "tail"}));
+  EXPECT_EQ(table.records[2], (std::vector<std::string>{"end"}));
+}
+
+// Records over many blocks: each whole and in order, with its row, and a
+// quote left open at the end refused only once they are all taken.
+TEST(CsvReaderRowsTest, ReadsRecordsOverManyBlocksInOrder) {
+  std::string table;
+  const int rows = 60000;
+  for (int i = 0; i < rows; ++i) {
+    table += "row " + std::to_string(i) + ",\"two\r\nlines, " + std::to_string(i) + "\",x\r\n";
+  }
+  table += "\"open";
+  for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+    MemoryBytes source(table, 4093);
+    CsvReader reader(source, "t.csv", ',', parsing);
+    int read = 0;
+    try {
+      while (reader.ReadRecord()) {
+        ASSERT_EQ(reader.field_count(), 3U);
+        ASSERT_EQ(reader.Field(0), "row " + std::to_string(read));
+        ASSERT_EQ(reader.Field(1), "two\r\nlines, " + std::to_string(read));
+        ASSERT_EQ(reader.row_number(), static_cast<std::uint64_t>(read) + 1);
+        ++read;
+      }
+      ADD_FAILURE() << "the open quote was not refused";
+    } catch (const FatalError& failure) {
+      EXPECT_EQ(read, rows);
+      EXPECT_EQ(std::string(failure.what()),
+                "t.csv, row " + std::to_string(rows + 1) +
+                    ": a quoted field is not closed before the end of the file");
+    }
+  }
+}
+
+TEST(CsvReaderRowsTest, RefusesAQuoteLeftOpenNamingItsRow) {
+  try {
+    ReadAll("a\nb\n\"open,\nstill open\n", 5);
+    FAIL() << "an open quote was read";
+  } catch (const FatalError& failure) {
+    EXPECT_STREQ(failure.what(),
+                 "t.csv, row 3: a quoted field is not closed before the end of the file");
+  }
+}
+
+}  // namespace
+}  // namespace quill
