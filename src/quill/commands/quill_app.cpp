@@ -11,6 +11,7 @@
 #include "quill/commands/exit_status.h"
 #include "quill/commands/export_command.h"
 #include "quill/commands/periods_command.h"
+#include "quill/commands/split_deployments_command.h"
 #include "quill/commands/thresholds_command.h"
 #include "quill/system/messages.h"
 #include "quill/system/usage_error.h"
@@ -30,6 +31,7 @@ std::vector<Command> AddCommands(CLI::App& app) {
   commands.push_back(AddThresholdsCommand(app));
   commands.push_back(AddExportCommand(app));
   commands.push_back(AddChartCommand(app));
+  commands.push_back(AddSplitDeploymentsCommand(app));
   return commands;
 }
 
