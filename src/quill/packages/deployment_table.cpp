@@ -6,7 +6,6 @@
 #include "base/fatal_error.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
-#include "quill/system/messages.h"
 #include "quill/tables/csv_reader.h"
 #include "quill/tables/csv_writer.h"
 #include "quill/tables/table_file.h"
@@ -149,10 +148,10 @@ void DeploymentTable::NameParts() {
       ++number;
     }
     if (!passed_over.empty()) {
-      WriteMessage(DescribePlace({path_, deployment.row}, "") + ": deployment " +
-                   Quoted(deployment.id) + " is split into " + deployment.parts.front().id +
-                   " to " + deployment.parts.back().id + ", since " + passed_over +
-                   (passed_over.find(',') == std::string::npos ? " is" : " are") + " taken");
+      warnings_.push_back(DescribePlace({path_, deployment.row}, "") + ": deployment " +
+                          Quoted(deployment.id) + " is split into " + deployment.parts.front().id +
+                          " to " + deployment.parts.back().id + ", since " + passed_over +
+                          (passed_over.find(',') == std::string::npos ? " is" : " are") + " taken");
     }
   }
 }

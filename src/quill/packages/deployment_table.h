@@ -75,6 +75,8 @@ class DeploymentTable {
   // 1, passing over a number whose ID the table holds already or has given
   // to another part, with a warning that names them.
   void NameParts();
+  // The warnings of NameParts, to be given once the split is done.
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
   // Writes the table: each deployment of k > 1 parts as k rows, with its
   // parts' IDs, starts and ends, and with deploymentComments saying which
@@ -109,6 +111,7 @@ class DeploymentTable {
   std::vector<Deployment> deployments_;
   NameIndex ids_;
   std::uint64_t utc_times_ = 0;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace quill

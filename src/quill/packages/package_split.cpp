@@ -340,30 +340,29 @@ void Split::WriteMedia(OutputFolder& output) {
     }
     const std::uint32_t number = deployments_.Find(reader.Field(columns.deployment));
     Deployment& deployment = deployments[number];
-    if (!deployment.IsChanged()) {
-      sink->Write(reader.RecordBytes());
-      progress.Update(reader.row_number());
-      continue;
+    std::size_t part = 0;
+    if (deployment.IsChanged()) {
+      const std::string_view timestamp = reader.Field(columns.timestamp);
+      const PackageTime time = ReadPackageTime(timestamp, request_.offset);
+      part = PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
+      WrittenPart& written = deployment.parts[part];
+      if (!written.has_media || time.instant < written.first_instant) {
+        written.first_instant = time.instant;
+        written.first_timestamp = timestamp;
+      }
+      if (!written.has_media || time.instant > written.last_instant) {
+        written.last_instant = time.instant;
+        written.last_timestamp = timestamp;
+      }
+      written.has_media = true;
     }
-    const std::string_view timestamp = reader.Field(columns.timestamp);
-    const PackageTime time = ReadPackageTime(timestamp, request_.offset);
-    const std::size_t part =
-        PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
-    WrittenPart& written = deployment.parts[part];
-    if (!written.has_media || time.instant < written.first_instant) {
-      written.first_instant = time.instant;
-      written.first_timestamp = timestamp;
-    }
-    if (!written.has_media || time.instant > written.last_instant) {
-      written.last_instant = time.instant;
-      written.last_timestamp = timestamp;
-    }
-    written.has_media = true;
-    if (deployment.IsSplit()) {
+    if (observed_media_.size() > 0) {
       if (std::uint32_t* observed = observed_media_.Find(id); observed != nullptr) {
         *observed = numbers_->NumberOf(number, part);
       }
-      WriteWithField(reader, columns.deployment, written.id, scratch_, *sink);
+    }
+    if (deployment.IsSplit()) {
+      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch_, *sink);
     } else {
       sink->Write(reader.RecordBytes());
     }
@@ -502,6 +501,7 @@ void Split::CopyOtherFiles(OutputFolder& output) {
 }
 
 void Split::WarnOfWhatWasMet() const {
+  for (const std::string& warning : deployments_.warnings()) WriteMessage(warning);
   const std::uint64_t utc = utc_times_ + deployments_.utc_times();
   if (utc > 0 && !request_.offset) {
     WriteMessage(std::to_string(utc) + (utc == 1 ? " timestamp is" : " timestamps are") +
