@@ -118,7 +118,7 @@ DeploymentTable::DeploymentTable(const std::string& path, std::optional<UtcOffse
     deployment.end_text = reader.Field(columns_.end);
     deployment.start = ReadBound(reader, columns_.start, start_name, offset);
     deployment.end = ReadBound(reader, columns_.end, end_name, offset);
-    utc_times_ += (deployment.start.in_utc ? 1 : 0) + (deployment.end.in_utc ? 1 : 0);
+    utc_times_ += (deployment.start.in_utc ? 1U : 0U) + (deployment.end.in_utc ? 1U : 0U);
     if (columns_.comments) deployment.comments = reader.Field(*columns_.comments);
     for (std::size_t i = 0; i < reader.field_count(); ++i) {
       deployment.field_bytes.emplace_back(reader.FieldBytes(i));
@@ -173,22 +173,9 @@ void DeploymentTable::WriteDeployment(const Deployment& deployment, std::int32_t
   if (columns_.comments) count = std::max(count, *columns_.comments + 1);
   const std::size_t parts = deployment.parts.size();
   for (std::size_t part = 0; part < parts; ++part) {
-    const WrittenPart& written = deployment.parts[part];
-    const bool moves_start = part > 0 || deployment.cut.head_moved;
-    const bool moves_end = part + 1 < parts || deployment.cut.tail_moved;
     for (std::size_t i = 0; i < count; ++i) {
       if (i > 0) row += kDelimiter;
-      if (i == columns_.id) {
-        AppendCsvField(written.id, row);
-      } else if (i == columns_.start && moves_start) {
-        AppendCsvField(written.first_timestamp, row);
-      } else if (i == columns_.end && moves_end) {
-        AppendCsvField(written.last_timestamp, row);
-      } else if (columns_.comments && i == *columns_.comments) {
-        AppendCsvField(PartComment(deployment, part, threshold), row);
-      } else if (i < fields.size()) {
-        row += fields[i];
-      }
+      AppendPartField(deployment, part, i, threshold, row);
     }
     if (!columns_.comments) {
       row += kDelimiter;
@@ -199,6 +186,25 @@ void DeploymentTable::WriteDeployment(const Deployment& deployment, std::int32_t
     const bool last = part + 1 == parts;
     row += last || !deployment.line_end.empty() ? std::string_view(deployment.line_end)
                                                 : LineEndOf(header_bytes_);
+  }
+}
+
+void DeploymentTable::AppendPartField(const Deployment& deployment, std::size_t part,
+                                      std::size_t column, std::int32_t threshold,
+                                      std::string& row) const {
+  const WrittenPart& written = deployment.parts[part];
+  const bool moves_start = part > 0 || deployment.cut.head_moved;
+  const bool moves_end = part + 1 < deployment.parts.size() || deployment.cut.tail_moved;
+  if (column == columns_.id) {
+    AppendCsvField(written.id, row);
+  } else if (column == columns_.start && moves_start) {
+    AppendCsvField(written.first_timestamp, row);
+  } else if (column == columns_.end && moves_end) {
+    AppendCsvField(written.last_timestamp, row);
+  } else if (columns_.comments && column == *columns_.comments) {
+    AppendCsvField(PartComment(deployment, part, threshold), row);
+  } else if (column < deployment.field_bytes.size()) {
+    row += deployment.field_bytes[column];
   }
 }
 

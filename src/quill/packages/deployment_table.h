@@ -96,6 +96,9 @@ class DeploymentTable {
 
   void WriteDeployment(const Deployment& deployment, std::int32_t threshold,
                        std::string& row) const;
+  // Field `column` of the row of `part`.
+  void AppendPartField(const Deployment& deployment, std::size_t part, std::size_t column,
+                       std::int32_t threshold, std::string& row) const;
 
   std::string path_;
   Columns columns_;

@@ -49,7 +49,8 @@ std::uint64_t IdIndex::Store(std::string_view id, std::uint32_t value) {
   if (blocks_.empty() || capacity_ - used_ < size) {
     if (blocks_.size() == kMostBlocks) throw FatalError("too many IDs to keep in memory");
     capacity_ = std::max(kBlockSize, size);
-    blocks_.push_back(std::make_unique<char[]>(capacity_));
+    blocks_.push_back(
+        std::make_unique_for_overwrite<char[]>(capacity_));  // NOLINT(modernize-avoid-c-arrays)
     used_ = 0;
   }
   char* at = blocks_.back().get() + used_;

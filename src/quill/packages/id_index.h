@@ -37,7 +37,8 @@ class IdIndex {
   std::uint64_t Store(std::string_view id, std::uint32_t value);
   void Grow();
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  using Block = std::unique_ptr<char[]>;  // NOLINT(modernize-avoid-c-arrays)
+  std::vector<Block> blocks_;
   std::size_t used_ = 0;              // of the last block
   std::size_t capacity_ = 0;          // of the last block
   std::vector<std::uint64_t> slots_;  // a power of two, at most three quarters in use

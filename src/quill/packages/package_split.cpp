@@ -177,6 +177,25 @@ struct ObservationColumns {
   }
 };
 
+// The part of `deployment` that holds the instant `instant`, or the
+// nearest one; `outside` says when none holds it.
+std::size_t PartAt(const Deployment& deployment, std::int64_t instant, bool& outside) {
+  std::size_t nearest = 0;
+  std::int64_t distance = -1;
+  for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
+    const WrittenPart& written = deployment.parts[part];
+    const std::int64_t away = instant < written.start_instant ? written.start_instant - instant
+                              : instant > written.end_instant ? instant - written.end_instant
+                                                              : 0;
+    if (distance < 0 || away < distance) {
+      nearest = part;
+      distance = away;
+    }
+  }
+  outside = distance > 0;
+  return nearest;
+}
+
 // The parts of every deployment, numbered through the package: the value
 // that the index of the observations' media gives each media (0 for a
 // media not met yet).
@@ -228,9 +247,14 @@ class Split {
   fs::path Relative(const std::string& path) const { return RelativePath(path, package_.folder()); }
   void CopyFolder(const fs::path& from, const fs::path& relative, std::vector<fs::path>& above,
                   const std::set<fs::path>& written, OutputFolder& output);
-  // The part of `deployment` that holds the instant `instant`, or the
-  // nearest one; `outside` says when none holds it.
-  std::size_t PartAt(const Deployment& deployment, std::int64_t instant, bool& outside) const;
+  // The part of `deployment` that holds the media of `timestamp`, whose
+  // first and last media it notes.
+  std::size_t PlaceMedia(std::string_view timestamp, Deployment& deployment) const;
+  void SetPartBounds();
+  // The part of `deployment` that the observation `reader` holds belongs
+  // to: its media's, or the one that holds its eventStart.
+  std::size_t PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
+                                std::uint32_t number);
 
   const SplitRequest& request_;
   const PackageDescriptor& package_;
@@ -340,22 +364,8 @@ void Split::WriteMedia(OutputFolder& output) {
     }
     const std::uint32_t number = deployments_.Find(reader.Field(columns.deployment));
     Deployment& deployment = deployments[number];
-    std::size_t part = 0;
-    if (deployment.IsChanged()) {
-      const std::string_view timestamp = reader.Field(columns.timestamp);
-      const PackageTime time = ReadPackageTime(timestamp, request_.offset);
-      part = PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
-      WrittenPart& written = deployment.parts[part];
-      if (!written.has_media || time.instant < written.first_instant) {
-        written.first_instant = time.instant;
-        written.first_timestamp = timestamp;
-      }
-      if (!written.has_media || time.instant > written.last_instant) {
-        written.last_instant = time.instant;
-        written.last_timestamp = timestamp;
-      }
-      written.has_media = true;
-    }
+    const std::size_t part =
+        deployment.IsChanged() ? PlaceMedia(reader.Field(columns.timestamp), deployment) : 0;
     if (observed_media_.size() > 0) {
       if (std::uint32_t* observed = observed_media_.Find(id); observed != nullptr) {
         *observed = numbers_->NumberOf(number, part);
@@ -369,9 +379,30 @@ void Split::WriteMedia(OutputFolder& output) {
     progress.Update(reader.row_number());
   }
   sink->Finish();
-  // Where each part starts and ends as it is written: at the deployment's
-  // own bounds, or at its first and last media.
-  for (Deployment& deployment : deployments) {
+  SetPartBounds();
+}
+
+std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) const {
+  const PackageTime time = ReadPackageTime(timestamp, request_.offset);
+  const std::size_t part =
+      PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
+  WrittenPart& written = deployment.parts[part];
+  if (!written.has_media || time.instant < written.first_instant) {
+    written.first_instant = time.instant;
+    written.first_timestamp = timestamp;
+  }
+  if (!written.has_media || time.instant > written.last_instant) {
+    written.last_instant = time.instant;
+    written.last_timestamp = timestamp;
+  }
+  written.has_media = true;
+  return part;
+}
+
+void Split::SetPartBounds() {
+  // Each part starts and ends at the deployment's own bounds, or at its
+  // first and last media.
+  for (Deployment& deployment : deployments_.deployments()) {
     for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
       WrittenPart& written = deployment.parts[part];
       const bool keeps_start = part == 0 && !deployment.cut.head_moved;
@@ -382,21 +413,30 @@ void Split::WriteMedia(OutputFolder& output) {
   }
 }
 
-std::size_t Split::PartAt(const Deployment& deployment, std::int64_t instant, bool& outside) const {
-  std::size_t nearest = 0;
-  std::int64_t distance = -1;
-  for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
-    const WrittenPart& written = deployment.parts[part];
-    const std::int64_t away = instant < written.start_instant ? written.start_instant - instant
-                              : instant > written.end_instant ? instant - written.end_instant
-                                                              : 0;
-    if (distance < 0 || away < distance) {
-      nearest = part;
-      distance = away;
-    }
+std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
+                                     std::uint32_t number) {
+  const std::vector<Deployment>& deployments = deployments_.deployments();
+  const Deployment& deployment = deployments[number];
+  const std::string_view media = reader.Field(columns.media);
+  if (media.empty()) {
+    const PackageTime time = ReadPackageTime(reader.Field(columns.event_start), request_.offset);
+    bool outside = false;
+    const std::size_t part = PartAt(deployment, time.instant, outside);
+    if (outside) ++outside_;
+    return part;
   }
-  outside = distance > 0;
-  return nearest;
+  const std::uint32_t* observed = observed_media_.Find(media);
+  const std::string place =
+      DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
+  if (observed == nullptr || *observed == 0) {
+    throw FatalError(place + ": " + Quoted(media) + " is no media of " + media_path_);
+  }
+  const std::uint32_t owner = numbers_->deployment_of[*observed - 1];
+  if (owner != number) {
+    throw FatalError(place + ": media " + Quoted(media) + " belongs to deployment " +
+                     Quoted(deployments[owner].id) + ", not to " + Quoted(deployment.id));
+  }
+  return *observed - numbers_->first[number];
 }
 
 void Split::WriteObservations(OutputFolder& output) {
@@ -425,32 +465,12 @@ void Split::WriteObservations(OutputFolder& output) {
       progress.Update(reader.row_number());
       continue;
     }
-    const std::string_view media = reader.Field(columns.media);
-    std::size_t part = 0;
-    if (!media.empty()) {
-      if (!deployment.IsSplit()) {
-        sink->Write(reader.RecordBytes());
-        progress.Update(reader.row_number());
-        continue;
-      }
-      const std::uint32_t* observed = observed_media_.Find(media);
-      const std::string place =
-          DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
-      if (observed == nullptr || *observed == 0) {
-        throw FatalError(place + ": " + Quoted(media) + " is no media of " + media_path_);
-      }
-      if (numbers_->deployment_of[*observed - 1] != number) {
-        throw FatalError(place + ": media " + Quoted(media) + " belongs to deployment " +
-                         Quoted(deployments[numbers_->deployment_of[*observed - 1]].id) +
-                         ", not to " + Quoted(deployment.id));
-      }
-      part = *observed - numbers_->first[number];
-    } else {
-      const PackageTime time = ReadPackageTime(reader.Field(columns.event_start), request_.offset);
-      bool outside = false;
-      part = PartAt(deployment, time.instant, outside);
-      if (outside) ++outside_;
+    if (!deployment.IsSplit() && !reader.Field(columns.media).empty()) {
+      sink->Write(reader.RecordBytes());
+      progress.Update(reader.row_number());
+      continue;
     }
+    const std::size_t part = PartOfObservation(reader, columns, number);
     if (deployment.IsSplit()) {
       WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch_, *sink);
     } else {
@@ -483,7 +503,7 @@ void Split::CopyFolder(const fs::path& from, const fs::path& relative, std::vect
       CopyFolder(entry.path(), inside, above, written, output);
       above.pop_back();
     } else if (fs::is_regular_file(status)) {
-      if (written.count(inside.lexically_normal()) == 0) output.CopyFile(entry.path(), inside);
+      if (!written.contains(inside.lexically_normal())) output.CopyFile(entry.path(), inside);
     } else {
       WriteMessage(Utf8FromPath(entry.path()) +
                    " is neither a file nor a folder and is not copied");

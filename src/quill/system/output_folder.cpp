@@ -43,6 +43,16 @@ void FlushFolder(const std::filesystem::path& folder) {
 #endif
 }
 
+// ".NAME<what><process>-": a hidden name beside `path`, this run's own.
+std::string HiddenStem(const std::filesystem::path& path, const char* what) {
+  std::string stem = ".";
+  stem += Utf8FromPath(path.filename());
+  stem += what;
+  stem += std::to_string(ProcessNumber());
+  stem += "-";
+  return stem;
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
@@ -109,8 +119,7 @@ OutputFolder::OutputFolder(std::filesystem::path path, bool force)
   if (!force_ && IsTaken(path_)) {
     throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
   }
-  const std::string stem =
-      "." + Utf8FromPath(path_.filename()) + ".part-" + std::to_string(ProcessNumber()) + "-";
+  const std::string stem = HiddenStem(path_, ".part-");
   int error = 0;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::filesystem::path candidate =
@@ -175,9 +184,7 @@ void OutputFolder::CopyFile(const std::filesystem::path& from,
 
 void OutputFolder::Finish() {
   // The folders' entries, from the deepest up, then the folder's own.
-  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
-    FlushFolder(temporary_ / *folder);
-  }
+  for (std::size_t i = folders_.size(); i > 0; --i) FlushFolder(temporary_ / folders_[i - 1]);
   FlushFolder(temporary_);
   // Another program may have made the folder while this one worked.
   if (!force_ && IsTaken(path_)) {
@@ -186,8 +193,7 @@ void OutputFolder::Finish() {
   std::filesystem::path earlier;
   std::error_code error;
   if (IsTaken(path_)) {
-    const std::string stem =
-        "." + Utf8FromPath(path_.filename()) + ".old-" + std::to_string(ProcessNumber()) + "-";
+    const std::string stem = HiddenStem(path_, ".old-");
     for (int attempt = 0; attempt < kAttempts && earlier.empty(); ++attempt) {
       const std::filesystem::path candidate =
           FolderOf(path_) / PathFromUtf8(stem + std::to_string(attempt));

@@ -114,6 +114,12 @@ class CsvReader::Parser {
 
   // Reads bytes behind end_ until the block is full or the table ends.
   void ReadBytes();
+  // Passes over a byte-order mark at the start of the table.
+  void PassByteOrderMark();
+  // Parses whole records from begin_ on until the bytes end inside one
+  // (kNeedMore) or the table ends; `whole` and `whole_bytes` follow the
+  // fields and the bytes of the whole records.
+  Outcome ParseRecords(std::size_t& whole, std::size_t& whole_bytes);
   // Parses the record at begin_; kNeedMore when the bytes end before it
   // does (and the table does not).
   Outcome ParseRecord();
@@ -177,26 +183,8 @@ void CsvReader::Parser::Fill(Block& block) {
     carried_.clear();
     for (;;) {
       ReadBytes();
-      if (!started_) {
-        started_ = true;
-        if (std::string_view(block.bytes.data(), end_).starts_with(kByteOrderMark)) {
-          begin_ = kByteOrderMark.size();
-          block.leading = static_cast<std::uint32_t>(begin_);
-        }
-      }
-      Outcome outcome = Outcome::kRecord;
-      while (outcome == Outcome::kRecord) {
-        const std::size_t first = block.fields.size();
-        const std::size_t record_begin = begin_;
-        outcome = ParseRecord();
-        if (outcome == Outcome::kRecord) {
-          block.records.push_back(first);
-          if (keep_bytes_) block.record_begins.push_back(static_cast<std::uint32_t>(record_begin));
-          whole = block.fields.size();
-          whole_bytes = begin_;
-          ++records_;
-        }
-      }
+      if (!started_) PassByteOrderMark();
+      const Outcome outcome = ParseRecords(whole, whole_bytes);
       if (outcome == Outcome::kEnd) {
         block.last = true;
         break;
@@ -235,6 +223,29 @@ void CsvReader::Parser::Fill(Block& block) {
   if (keep_bytes_) {
     block.field_ends.resize(whole);
     block.record_begins.push_back(static_cast<std::uint32_t>(whole_bytes));
+  }
+}
+
+void CsvReader::Parser::PassByteOrderMark() {
+  started_ = true;
+  if (std::string_view(block_->bytes.data(), end_).starts_with(kByteOrderMark)) {
+    begin_ = kByteOrderMark.size();
+    block_->leading = static_cast<std::uint32_t>(begin_);
+  }
+}
+
+CsvReader::Parser::Outcome CsvReader::Parser::ParseRecords(std::size_t& whole,
+                                                           std::size_t& whole_bytes) {
+  for (;;) {
+    const std::size_t first = block_->fields.size();
+    const std::size_t record_begin = begin_;
+    const Outcome outcome = ParseRecord();
+    if (outcome != Outcome::kRecord) return outcome;
+    block_->records.push_back(first);
+    if (keep_bytes_) block_->record_begins.push_back(static_cast<std::uint32_t>(record_begin));
+    whole = block_->fields.size();
+    whole_bytes = begin_;
+    ++records_;
   }
 }
 
