@@ -65,7 +65,9 @@ TEST_P(LocalTimesTest, ConvertsTimesWithAZoneOnlyToTheGivenOffset) {
   LocalTimes local_times(option.empty() ? std::nullopt : ReadUtcOffset(option));
   const DateReading reading = local_times.Take(ReadIsoDate(test.text));
   EXPECT_EQ(reading.verdict, test.verdict);
-  if (test.verdict == DateVerdict::kDated) EXPECT_EQ(Shown(reading.date), test.local);
+  if (test.verdict == DateVerdict::kDated) {
+    EXPECT_EQ(Shown(reading.date), test.local);
+  }
   EXPECT_EQ(local_times.utc_taken_as_written(), test.counted_as_utc ? 1U : 0U);
   EXPECT_EQ(local_times.DescribeUtcTimes().empty(), !test.counted_as_utc);
 }
