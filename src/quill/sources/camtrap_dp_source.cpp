@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/fatal_error.h"
+#include "base/named_file.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/sources/table_pictures.h"
@@ -50,11 +51,6 @@ std::string PackageFolder(const std::string& source) {
   return source;
 }
 
-std::string TableIn(const std::string& folder, const char* table) {
-  const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-  return folder + (separated ? "" : "/") + table;
-}
-
 Deployments ReadDeployments(const std::string& path, const SourceOptions& options,
                             const std::string& field) {
   TableFile file(path);
@@ -82,11 +78,11 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
   const std::string folder = PackageFolder(options.path);
   const std::string field =
       options.location_field.empty() ? kLocationField : options.location_field;
-  const std::string deployments_path = TableIn(folder, kDeploymentsTable);
+  const std::string deployments_path = PathInFolder(folder, kDeploymentsTable);
   Deployments deployments = ReadDeployments(deployments_path, options, field);
   const std::string location_label = ColumnLabel(field);
 
-  const std::string media_path = TableIn(folder, kMediaTable);
+  const std::string media_path = PathInFolder(folder, kMediaTable);
   TableFile file(media_path);
   CsvReader reader(file, media_path, options.delimiter);
   const TableHeader header(reader);

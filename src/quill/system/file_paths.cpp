@@ -12,11 +12,6 @@ std::filesystem::path PathFromUtf8(std::string_view text) {
   return {std::u8string(text.begin(), text.end())};
 }
 
-std::optional<std::filesystem::path> PathFromOption(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  return PathFromUtf8(text);
-}
-
 std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return {text.begin(), text.end()};

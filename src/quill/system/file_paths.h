@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +12,6 @@ namespace quill {
 // system's own paths are UTF-16; these turn one into the other.
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string Utf8FromPath(const std::filesystem::path& path);
-// The path that an option of the command line names, or nothing when the
-// option was not given (its text is empty).
-std::optional<std::filesystem::path> PathFromOption(const std::string& text);
 
 // Opens a file with a stdio `mode` ("rb", "wb", ...), by its UTF-8 path on
 // every system. Null when it cannot be opened, with errno set.
