@@ -1,40 +1,13 @@
 #include "quill/reports/date_list_file.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
 #include <string>
 
-#include "base/system_error.h"
 #include "quill/reports/date_list_days.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/tables/utf8_text.h"
 
 namespace quill {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string ReadWholeFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(PathFromUtf8(path), "rb"));
-  if (!file) FailWithSystemError(path + " cannot be opened", errno);
-  std::string bytes;
-  std::array<char, std::size_t{1} << 16> block{};
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    bytes.append(block.data(), got);
-    if (got == block.size()) continue;
-    if (std::ferror(file.get()) != 0) FailWithSystemError(path + " cannot be read", errno);
-    return bytes;
-  }
-}
-
-}  // namespace
 
 DateList ReadDateListFile(const std::string& path) {
   DateList list = ReadDateList(ReadWholeFile(path), path);

@@ -17,6 +17,11 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // every system. Null when it cannot be opened, with errno set.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 
+// The whole of the file at `path` (UTF-8), for the files quill reads at
+// once (a date list, a package's descriptor). Throws FatalError, naming the
+// file by `path`, when it cannot be opened or read.
+std::string ReadWholeFile(const std::string& path);
+
 #ifdef _WIN32
 // A UTF-16 text of the system (a command-line argument) as UTF-8.
 std::string Utf8FromWide(const wchar_t* text);
