@@ -68,11 +68,18 @@ struct CatalogueOptions {
   bool skip_undated = false;
 };
 
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  names.reserve(kKinds.size());
+  for (const KindName& known : kKinds) names.emplace_back(known.name);
+  return names;
+}
+
+// KIND, which the parser has checked against KindNames.
 KindBit KindOf(const std::string& kind) {
-  for (const KindName& known : kKinds) {
-    if (kind == known.name) return known.bit;
-  }
-  throw UsageError("KIND '" + kind + "' is none of the kinds quill reads");
+  return std::find_if(kKinds.begin(), kKinds.end(),
+                      [&kind](const KindName& known) { return kind == known.name; })
+      ->bit;
 }
 
 std::string KindsOf(unsigned kinds) {
@@ -202,7 +209,7 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->add_option("KIND", options->kind,
                    "What SOURCE is: photos, camtrap-dp, camtrapr, timelapse or csv")
       ->required()
-      ->check(CLI::IsMember({"photos", "camtrap-dp", "camtrapr", "timelapse", "csv"}));
+      ->check(CLI::IsMember(KindNames()));
   command
       ->add_option("SOURCE", options->source.path,
                    "The folder (photos; camtrap-dp, or the package's datapackage.json) or the CSV "
