@@ -35,6 +35,7 @@ class Filing {
   Filing(std::int32_t base_year, CatalogueTables& tables) : base_year_(base_year), tables_(tables) {
     blocks_.resize(tables.locations.size());
     for (std::size_t l = 0; l < blocks_.size(); ++l) {
+      blocks_[l].name.CopyFrom(tables.locations[l].name);
       const std::span<PictureRow> rows = tables.pictures.RowsOf(l);
       blocks_[l].next = rows.data();
       blocks_[l].end = rows.data() + rows.size();
@@ -44,13 +45,17 @@ class Filing {
   // Inline, so that the filing pass's loop holds it whole.
   [[gnu::always_inline]] void File(const CatalogueRecord& record) {
     // Consecutive pictures of one location are the rule in a catalogue, so
-    // the previous record's location is tried before the index.
+    // the previous record's location is tried before the index. The names
+    // compared are the blocks' own, which lie beside what filing then
+    // reads and writes of the location: one cache line for each location.
     std::uint32_t location = previous_;
-    if (location == kNoLocation || !(tables_.locations[location].name == record.name)) {
-      location = tables_.locations.FindOrAdd(record.name);
+    if (location == kNoLocation || !(blocks_[location].name == record.name)) {
+      location = tables_.locations.FindBy(
+          record.name, [&](std::uint32_t l) { return blocks_[l].name == record.name; });
       // Met in the survey's order, every location up to the newest has
-      // been met before; only the newest's first picture is news.
-      if (location >= met_in_order_) NoteMeeting(location);
+      // been met before; only the newest's first picture is news, and a
+      // name the survey did not see (kNoLocation).
+      if (location >= met_in_order_) location = NoteMeeting(location, record.name);
       previous_ = location;
     }
     // A record below the base year is filed as a row of zeros.
@@ -91,12 +96,15 @@ class Filing {
   }
 
  private:
-  // One location's block of rows, and what filing knows of its rows so far.
-  struct Block {
+  // One location's block of rows, and what filing knows of its rows so far,
+  // with the location's name: one cache line, all that filing reads and
+  // writes of a location but the row.
+  struct alignas(64) Block {
+    LocationName name;
+    bool in_order = true;
+    std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
     PictureRow* next = nullptr;                // where its next picture goes
     PictureRow* end = nullptr;                 // past its last row; where growing begins
-    std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
-    bool in_order = true;
   };
   // A month with the day number of its day 0: consecutive pictures mostly
   // share their month, and a date's day number is its month's day 0 plus
@@ -127,15 +135,18 @@ class Filing {
   }
 
   // The first picture of `location` in this pass, or one of a location at or
-  // beyond the newest once filing grows.
-  [[gnu::noinline]] void NoteMeeting(std::uint32_t location) {
+  // beyond the newest once filing grows, or (kNoLocation) of a name that is
+  // not in the table yet, which is added. Returns the location.
+  [[gnu::noinline]] std::uint32_t NoteMeeting(std::uint32_t location, const LocationName& name) {
+    if (location == kNoLocation) location = tables_.locations.FindOrAdd(name);
     if (!growing_ && location == met_in_order_ && location < blocks_.size()) {
       ++met_in_order_;
-      return;
+      return location;
     }
     if (!growing_) StartGrowing();
     if (location >= blocks_.size()) {  // a name the survey did not see: no block
       blocks_.resize(location + 1);
+      blocks_[location].name.CopyFrom(name);
       grown_.resize(location + 1);
       met_.resize(location + 1, 0);
     }
@@ -143,6 +154,7 @@ class Filing {
       met_[location] = 1;
       met_order_.push_back(location);
     }
+    return location;
   }
 
   // The catalogue is not as the survey found it: every block ends where it
