@@ -1,5 +1,6 @@
 #include "catalogue/filing.h"
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,7 @@ namespace {
 class Filing {
  public:
   Filing(std::int32_t base_year, CatalogueTables& tables) : base_year_(base_year), tables_(tables) {
+    month_day_zero_.fill(kNotWorkedOut);
     blocks_.resize(tables.locations.size());
     for (std::size_t l = 0; l < blocks_.size(); ++l) {
       blocks_[l].name.CopyFrom(tables.locations[l].name);
@@ -106,14 +108,19 @@ class Filing {
     PictureRow* next = nullptr;                // where its next picture goes
     PictureRow* end = nullptr;                 // past its last row; where growing begins
   };
-  // A month with the day number of its day 0: consecutive pictures mostly
-  // share their month, and a date's day number is its month's day 0 plus
-  // its day (FINDDAY adds the day unchecked).
+  // A month with the day number of its day 0: a date's day number is its
+  // month's day 0 plus its day (FINDDAY adds the day unchecked). The last
+  // month filed is tried first, as consecutive pictures mostly share their
+  // month; then the day 0 of each month from January of the base year on,
+  // worked out when a picture of the month is first filed, since in a
+  // catalogue that is not grouped they seldom do.
   struct MonthStart {
     std::int16_t year = 0;
     std::int8_t month = INT8_MIN;  // no month yet: a catalogue month is -9 at the least
     std::int32_t day_zero = 0;
   };
+  static constexpr std::size_t kTabledYears = 64;
+  static constexpr std::int32_t kNotWorkedOut = INT32_MIN;
 
   // Asks for the memory of the rows a little ahead of a block's next row to
   // be made ready for writing. In a catalogue that is not grouped, the next
@@ -127,11 +134,20 @@ class Filing {
     __builtin_prefetch(ahead, 1);
   }
 
+  // The day number of a date of the base year or later.
   std::int32_t DayNumber(std::int16_t year, std::int8_t month, std::int8_t day) {
     if (last_month_.month != month || last_month_.year != year) {
-      last_month_ = MonthStart{year, month, FINDDAY(base_year_, year, month, 0)};
+      last_month_ = MonthStart{year, month, DayZeroOf(year, month)};
     }
     return last_month_.day_zero + day;
+  }
+  std::int32_t DayZeroOf(std::int16_t year, std::int8_t month) {
+    const auto years = static_cast<std::size_t>(year - base_year_);
+    const auto months_before = static_cast<std::size_t>(month - 1);
+    if (years >= kTabledYears || months_before >= 12) return FINDDAY(base_year_, year, month, 0);
+    std::int32_t& day_zero = month_day_zero_[years * 12 + months_before];
+    if (day_zero == kNotWorkedOut) day_zero = FINDDAY(base_year_, year, month, 0);
+    return day_zero;
   }
 
   // The first picture of `location` in this pass, or one of a location at or
@@ -232,6 +248,7 @@ class Filing {
   // met_in_order_ - 1, the survey's order.
   std::uint32_t met_in_order_ = 0;
   MonthStart last_month_;
+  std::array<std::int32_t, kTabledYears * 12> month_day_zero_;
   // Once filing grows: whether each location was met, the order of the
   // first meetings, each location's rows beyond its block, and the count of
   // pictures filed.
