@@ -102,7 +102,7 @@ class Filing {
   // with the location's name: one cache line, all that filing reads and
   // writes of a location but the row.
   struct alignas(64) Block {
-    LocationName name;
+    NameField name;
     bool in_order = true;
     std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
     PictureRow* next = nullptr;                // where its next picture goes
@@ -153,7 +153,7 @@ class Filing {
   // The first picture of `location` in this pass, or one of a location at or
   // beyond the newest once filing grows, or (kNoLocation) of a name that is
   // not in the table yet, which is added. Returns the location.
-  [[gnu::noinline]] std::uint32_t NoteMeeting(std::uint32_t location, const LocationName& name) {
+  [[gnu::noinline]] std::uint32_t NoteMeeting(std::uint32_t location, const NameField& name) {
     if (location == kNoLocation) location = tables_.locations.FindOrAdd(name);
     if (!growing_ && location == met_in_order_ && location < blocks_.size()) {
       ++met_in_order_;

@@ -13,7 +13,7 @@ namespace quill {
 inline constexpr std::uint32_t kNoLocation = UINT32_MAX;
 
 struct LocationEntry {
-  LocationName name;
+  NameField name;
   std::int32_t picture_count = 0;
 };
 
@@ -34,7 +34,7 @@ inline std::uint64_t MultiplyFolded(std::uint64_t a, std::uint64_t b) {
 // for each other, so that the hash of a name takes little longer than one
 // multiplication: in a catalogue that is not grouped, both passes hash
 // nearly every record's name.
-inline std::uint64_t HashLocationName(const LocationName& name) {
+inline std::uint64_t HashLocationName(const NameField& name) {
   using location_table_internal::MultiplyFolded;
   std::uint64_t w0 = 0;
   std::uint64_t w1 = 0;
@@ -58,7 +58,7 @@ class LocationTable {
   // The entry of `name`, appended as a new entry with no pictures when the
   // name has not been seen before. Inline, since a shuffled catalogue looks
   // up nearly every picture's name; only a new name leaves the inline path.
-  std::uint32_t FindOrAdd(const LocationName& name) {
+  std::uint32_t FindOrAdd(const NameField& name) {
     const std::uint32_t index =
         FindBy(name, [&](std::uint32_t entry) { return entries_[entry].name == name; });
     return index != kNoLocation ? index : Add(name);
@@ -69,7 +69,7 @@ class LocationTable {
   // the caller's copy of that entry's name is `name`, so that a lookup
   // reads the caller's data, not the table's entries.
   template <typename IsNamed>
-  std::uint32_t FindBy(const LocationName& name, IsNamed&& is_named) const {
+  std::uint32_t FindBy(const NameField& name, IsNamed&& is_named) const {
     if (slots_.empty()) return kNoLocation;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
@@ -89,7 +89,7 @@ class LocationTable {
 
  private:
   // Appends `name`, which is not in the table, growing the index as needed.
-  std::uint32_t Add(const LocationName& name);
+  std::uint32_t Add(const NameField& name);
   // Makes the index `slots` slots large (a power of two) and refills it.
   void RebuildIndex(std::size_t slots);
 
