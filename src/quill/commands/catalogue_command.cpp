@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/photos/media_walk.h"
@@ -23,8 +24,6 @@
 
 namespace quill {
 namespace {
-
-constexpr const char* kDefaultOutput = "AllPictures.txt";
 
 // The kinds of source, as bits, so that an option can name those it serves.
 enum KindBit : unsigned {
@@ -152,9 +151,8 @@ void ReadSource(KindBit kind, const SourceOptions& source, PictureCollection& co
 int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
   const KindBit kind = KindOf(options.kind);
   CheckOptions(command, options, kind);
-  const std::string output = options.output.empty() ? kDefaultOutput : options.output;
-  // An existing catalogue and a folder that cannot take one are refused
-  // before the source is read; the file appears only once it is whole.
+  const std::string output = options.output.empty() ? kCatalogueFileName : options.output;
+  // Opened before the source is read, as every command opens its output.
   OutputFile file(PathFromUtf8(output), options.force);
   const ShortNames short_names = options.names.empty()
                                      ? ShortNames{}
