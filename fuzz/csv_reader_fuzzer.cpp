@@ -33,21 +33,6 @@ namespace {
 constexpr std::size_t kStretch = CsvReader::kBlockSize + 4099;
 constexpr char kDelimiters[] = {',', ';', '\t', '|'};
 
-// A table in memory that hands out its bytes in reads of varying size.
-class ChunkedBytes : public ByteSource {
- public:
-  ChunkedBytes(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    FUZZ_CHECK(capacity > 0);
-    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
-  }
-
- private:
-  std::string_view bytes_;
-  Sequence sizes_;
-  std::size_t offset_ = 0;
-};
-
 // The plain reading: the records, and whether a quoted field is left open
 // at the end (after the records before it).
 struct PlainTable {
@@ -136,7 +121,7 @@ void CheckRecordBytes(const CsvReader& reader, std::string_view table, char deli
 void CheckTable(const std::string& table, char delimiter, CsvReader::Parsing parsing,
                 CsvReader::TableBytes table_bytes, std::uint64_t seed) {
   const PlainTable expected = ReadPlainly(table, delimiter);
-  ChunkedBytes bytes(table, seed);
+  ChunkedSource bytes(table, seed);
   CsvReader reader(bytes, "t.csv", delimiter, parsing, table_bytes);
   const bool kept = table_bytes == CsvReader::TableBytes::kKept;
   std::size_t offset = 0;  // of the kept bytes, in the table

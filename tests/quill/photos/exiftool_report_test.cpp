@@ -59,6 +59,30 @@ TEST(ExifToolReportTest, ReadsEachFilesReportWhereverTheOutputIsCut) {
   }
 }
 
+// With -G each tag comes with its group, perhaps from several groups: the
+// value taken is EXIF's, else XMP's, else the first.
+TEST(ExifToolReportTest, TakesEachTagFromThePreferredGroup) {
+  std::vector<std::string> reports;
+  ExifToolReportReader reader([&reports](const ExifToolReport& report) {
+    std::string line = report.source_file + "|" + report.error;
+    for (std::size_t tag = 0; tag < report.dates.size(); ++tag) {
+      line += "|" + report.groups[tag] + " " + report.dates[tag];
+    }
+    reports.push_back(line);
+  });
+  reader.Read(
+      "[{\"SourceFile\": \"/v.mp4\", \"QuickTime:CreateDate\": \"2019:05:03 02:03:00\",\n"
+      "  \"XMP:CreateDate\": \"2020:01:01 00:00:00\", \"QuickTime:MediaCreateDate\": "
+      "\"2019:05:03 02:03:01\"},\n"
+      " {\"SourceFile\": \"/p.jpg\", \"XMP:DateTimeOriginal\": \"2021:01:01 00:00:00\",\n"
+      "  \"EXIF:DateTimeOriginal\": \"2019:05:03 10:00:00\", \"MakerNotes:DateTimeOriginal\": "
+      "\"2018:01:01 00:00:00\", \"ExifTool:Error\": \"Bad format\"}]");
+  reader.Finish();
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "/v.mp4|| |XMP 2020:01:01 00:00:00|QuickTime 2019:05:03 02:03:01",
+                         "/p.jpg|Bad format|EXIF 2019:05:03 10:00:00| | "}));
+}
+
 TEST(ExifToolReportTest, TakesAnEmptyOutputOrArrayAsNoReports) {
   EXPECT_TRUE(ReadInPieces("", 1).empty());
   EXPECT_TRUE(ReadInPieces(" \n", 1).empty());
@@ -77,13 +101,27 @@ TEST(ExifToolReportTest, RefusesWhatIsNotExifToolsArray) {
            BadOutput{"[{}]", "an object has no SourceFile"},
            BadOutput{"[{\"CreateDate\": \"2019:05:03\"}]", "an object has no SourceFile"},
            BadOutput{"[{\"SourceFile\": \"a\"} {", "',' or ']' was expected"},
-           BadOutput{"[{\"SourceFile\" \"a\"}]", "':' was expected after \"SourceFile\""},
-           BadOutput{"[{\"SourceFile\": \"a\";}]", "',' or '}' was expected"},
-           BadOutput{"[{SourceFile: \"a\"}]", "a name in quotes was expected"},
-           BadOutput{"[{\"SourceFile\": \"a\\qb\"}]", "a string holds the unknown escape \\q"},
-           BadOutput{"[{\"SourceFile\": \"a\\u00g0\"}]", "a \\u escape has no four hex digits"},
-           BadOutput{"[{\"SourceFile\": \"a\nb\"}]", "a string holds a control character"},
-           BadOutput{"[{\"SourceFile\": \"a\", \"Error\": }]", "a value was expected"},
+           BadOutput{"[{\"SourceFile\" \"a\"}]",
+                     "syntax error while parsing object separator - unexpected string literal; "
+                     "expected ':'"},
+           BadOutput{"[{\"SourceFile\": \"a\";}]",
+                     "syntax error while parsing object - invalid literal; last read: '\"a\";'; "
+                     "expected '}'"},
+           BadOutput{"[{SourceFile: \"a\"}]",
+                     "syntax error while parsing object key - invalid literal; last read: '{S'; "
+                     "expected string literal"},
+           BadOutput{"[{\"SourceFile\": \"a\\qb\"}]",
+                     "syntax error while parsing value - invalid string: forbidden character "
+                     "after backslash; last read: '\"a\\q'"},
+           BadOutput{"[{\"SourceFile\": \"a\\u00g0\"}]",
+                     "syntax error while parsing value - invalid string: '\\u' must be followed "
+                     "by 4 hex digits; last read: '\"a\\u00g'"},
+           BadOutput{"[{\"SourceFile\": \"a\nb\"}]",
+                     "syntax error while parsing value - invalid string: control character "
+                     "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'"},
+           BadOutput{"[{\"SourceFile\": \"a\", \"Error\": }]",
+                     "syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
+                     "literal"},
            BadOutput{"[{\"SourceFile\": \"a\"}]]", "something follows the end of the array"},
        }) {
     try {
@@ -93,6 +131,23 @@ TEST(ExifToolReportTest, RefusesWhatIsNotExifToolsArray) {
       const std::string message = refusal.what();
       EXPECT_EQ(message.rfind("ExifTool's output cannot be read (near byte ", 0), 0U) << message;
       EXPECT_EQ(message.substr(message.find("): ") + 3), bad.fault) << bad.output;
+    }
+  }
+}
+
+TEST(ExifToolReportTest, NamesTheByteWhereTheOutputGoesWrong) {
+  // The second object's value is missing: byte 53 is the '}' in its place.
+  const std::string output = "[{\"SourceFile\": \"a\"},\n {\"SourceFile\": \"b\", \"Error\": }]";
+  ASSERT_EQ(output[52], '}');
+  for (const std::size_t piece : {output.size(), std::size_t{5}}) {
+    try {
+      ReadInPieces(output, piece);
+      ADD_FAILURE() << "read in pieces of " << piece;
+    } catch (const FatalError& refusal) {
+      EXPECT_EQ(
+          std::string(refusal.what()).rfind("ExifTool's output cannot be read (near byte 53): ", 0),
+          0U)
+          << refusal.what();
     }
   }
 }
