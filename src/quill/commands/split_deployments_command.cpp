@@ -9,12 +9,11 @@
 #include "base/fatal_error.h"
 #include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
+#include "quill/commands/utc_offset_option.h"
 #include "quill/packages/package_split.h"
-#include "quill/packages/package_time.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
-#include "quill/system/usage_error.h"
 #include "quill/tables/csv_writer.h"
 
 namespace quill {
@@ -85,13 +84,7 @@ int RunSplitDeployments(const SplitOptions& options) {
   request.output = PathFromUtf8(options.output);
   request.force = options.force;
   request.threshold = options.days;
-  if (!options.utc_offset.empty()) {
-    request.offset = ReadUtcOffset(options.utc_offset);
-    if (!request.offset) {
-      throw UsageError("--utc-offset '" + options.utc_offset +
-                       "' is no offset from UTC such as +02:00 or -05:00");
-    }
-  }
+  request.offset = UtcOffsetFromOption(options.utc_offset);
   // The report is refused before any work is done when it exists already.
   std::unique_ptr<OutputFile> report;
   if (!options.report.empty()) {
@@ -126,11 +119,7 @@ Command AddSplitDeploymentsCommand(CLI::App& app) {
       ->type_name("DIR")
       ->required();
   command->add_flag("--force", options->force, "Replace DIR (and the report) when it exists");
-  command
-      ->add_option("--utc-offset", options->utc_offset,
-                   "Take each timestamp's date at this offset from UTC (+02:00, -05:00) "
-                   "instead of its own")
-      ->type_name("OFFSET");
+  AddUtcOffsetOption(*command, options->utc_offset);
   command
       ->add_option("--report", options->report,
                    "Write a CSV table of the deployments' parts and days to FILE")

@@ -42,9 +42,9 @@ std::string_view LineEndOf(std::string_view record) {
 }
 
 PackageTime ReadBound(const CsvReader& reader, std::size_t column, std::string_view name,
-                      std::optional<UtcOffset> offset) {
+                      LocalTimes& times) {
   const std::string_view text = reader.Field(column);
-  const PackageTime time = ReadPackageTime(text, offset);
+  const PackageTime time = ReadPackageTime(text, times);
   if (time.verdict != DateVerdict::kDated) {
     throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(name)) + ": " +
                      DescribeDateProblem(time.verdict, text, kIsoForm));
@@ -79,8 +79,7 @@ std::string PartComment(const Deployment& deployment, std::size_t part, std::int
 
 }  // namespace
 
-DeploymentTable::DeploymentTable(const std::string& path, std::optional<UtcOffset> offset)
-    : path_(path) {
+DeploymentTable::DeploymentTable(const std::string& path, LocalTimes& times) : path_(path) {
   TableFile file(path);
   CsvReader reader(file, path, kDelimiter, CsvReader::Parsing::kInline,
                    CsvReader::TableBytes::kKept);
@@ -116,9 +115,8 @@ DeploymentTable::DeploymentTable(const std::string& path, std::optional<UtcOffse
     }
     deployment.start_text = reader.Field(columns_.start);
     deployment.end_text = reader.Field(columns_.end);
-    deployment.start = ReadBound(reader, columns_.start, start_name, offset);
-    deployment.end = ReadBound(reader, columns_.end, end_name, offset);
-    utc_times_ += (deployment.start.in_utc ? 1U : 0U) + (deployment.end.in_utc ? 1U : 0U);
+    deployment.start = ReadBound(reader, columns_.start, start_name, times);
+    deployment.end = ReadBound(reader, columns_.end, end_name, times);
     if (columns_.comments) deployment.comments = reader.Field(*columns_.comments);
     for (std::size_t i = 0; i < reader.field_count(); ++i) {
       deployment.field_bytes.emplace_back(reader.FieldBytes(i));

@@ -56,19 +56,17 @@ struct Deployment {
 // cut into its parts, every other byte as it was.
 class DeploymentTable {
  public:
-  // Reads the table at `path`, its times at `offset` where one is given.
+  // Reads the table at `path`, its dates taken by `times`.
   // Throws FatalError, naming the file, the row and the field, for a
   // deployment without an ID, an ID given twice, and a start or end that
   // is missing or cannot be read.
-  DeploymentTable(const std::string& path, std::optional<UtcOffset> offset);
+  DeploymentTable(const std::string& path, LocalTimes& times);
 
   const std::string& path() const { return path_; }
   std::vector<Deployment>& deployments() { return deployments_; }
   const std::vector<Deployment>& deployments() const { return deployments_; }
   // The deployment with `id`, or NameIndex::kNotFound.
   std::uint32_t Find(std::string_view id) const { return ids_.Find(id); }
-  // The deployments' timestamps written in Z.
-  std::uint64_t utc_times() const { return utc_times_; }
 
   // Gives each part of every deployment its ID: the deployment's own for
   // a deployment of one part; otherwise `<deploymentID>_i`, numbered from
@@ -113,7 +111,6 @@ class DeploymentTable {
   std::vector<TableRow> rows_;
   std::vector<Deployment> deployments_;
   NameIndex ids_;
-  std::uint64_t utc_times_ = 0;
   std::vector<std::string> warnings_;
 };
 

@@ -227,7 +227,9 @@ class Split {
         deployments_path_(package.Resource(kDeploymentsResource).path),
         media_path_(package.Resource(MediaResourceOf(package)).path),
         observations_path_(package.Resource(kObservationsResource).path),
-        deployments_(deployments_path_, request.offset) {}
+        times_(request.offset),
+        rereading_(request.offset),
+        deployments_(deployments_path_, times_) {}
 
   void ReadMediaDays();
   void CutDeployments();
@@ -249,7 +251,7 @@ class Split {
                   const std::set<fs::path>& written, OutputFolder& output);
   // The part of `deployment` that holds the media of `timestamp`, whose
   // first and last media it notes.
-  std::size_t PlaceMedia(std::string_view timestamp, Deployment& deployment) const;
+  std::size_t PlaceMedia(std::string_view timestamp, Deployment& deployment);
   void SetPartBounds();
   // The part of `deployment` that the observation `reader` holds belongs
   // to: its media's, or the one that holds its eventStart.
@@ -261,12 +263,15 @@ class Split {
   std::string deployments_path_;
   std::string media_path_;
   std::string observations_path_;
+  // The dates of the deployments' bounds and of the media in their first
+  // reading, which counts the times in Z; and of every later reading.
+  LocalTimes times_;
+  LocalTimes rereading_;
   DeploymentTable deployments_;
   std::optional<PartNumbers> numbers_;
   RepeatedIds media_ids_;
   RepeatedIds observation_ids_;
-  IdIndex observed_media_;  // the media that observations of split deployments name
-  std::uint64_t utc_times_ = 0;
+  IdIndex observed_media_;     // the media that observations of split deployments name
   std::uint64_t outside_ = 0;  // observations outside every part of their deployment
   std::string scratch_;
 };
@@ -286,11 +291,10 @@ void Split::ReadMediaDays() {
       RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
     }
     const std::string_view timestamp = reader.Field(columns.timestamp);
-    const PackageTime time = ReadPackageTime(timestamp, request_.offset);
+    const PackageTime time = ReadPackageTime(timestamp, times_);
     if (time.verdict != DateVerdict::kDated) {
       RefuseDate(reader, columns.timestamp_name, time.verdict, timestamp);
     }
-    if (time.in_utc) ++utc_times_;
     deployments[deployment].media_days.Add(DeploymentDay(time.year, time.month, time.day));
     media_ids_.Add(reader.Field(columns.id));
     progress.Update(reader.row_number());
@@ -336,7 +340,7 @@ void Split::ReadObservedMedia() {
       continue;
     }
     const std::string_view event_start = reader.Field(columns.event_start);
-    const PackageTime time = ReadPackageTime(event_start, request_.offset);
+    const PackageTime time = ReadPackageTime(event_start, rereading_);
     if (time.verdict != DateVerdict::kDated) {
       RefuseDate(reader, columns.event_start_name, time.verdict, event_start);
     }
@@ -382,8 +386,8 @@ void Split::WriteMedia(OutputFolder& output) {
   SetPartBounds();
 }
 
-std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) const {
-  const PackageTime time = ReadPackageTime(timestamp, request_.offset);
+std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) {
+  const PackageTime time = ReadPackageTime(timestamp, rereading_);
   const std::size_t part =
       PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
   WrittenPart& written = deployment.parts[part];
@@ -419,7 +423,7 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
   const Deployment& deployment = deployments[number];
   const std::string_view media = reader.Field(columns.media);
   if (media.empty()) {
-    const PackageTime time = ReadPackageTime(reader.Field(columns.event_start), request_.offset);
+    const PackageTime time = ReadPackageTime(reader.Field(columns.event_start), rereading_);
     bool outside = false;
     const std::size_t part = PartAt(deployment, time.instant, outside);
     if (outside) ++outside_;
@@ -522,12 +526,7 @@ void Split::CopyOtherFiles(OutputFolder& output) {
 
 void Split::WarnOfWhatWasMet() const {
   for (const std::string& warning : deployments_.warnings()) WriteMessage(warning);
-  const std::uint64_t utc = utc_times_ + deployments_.utc_times();
-  if (utc > 0 && !request_.offset) {
-    WriteMessage(std::to_string(utc) + (utc == 1 ? " timestamp is" : " timestamps are") +
-                 " in UTC (Z) and " + (utc == 1 ? "its date is" : "their dates are") +
-                 " taken as written; --utc-offset takes them at the cameras' offset");
-  }
+  if (const std::string utc = times_.DescribeUtcTimes(); !utc.empty()) WriteMessage(utc);
   if (outside_ > 0) {
     WriteMessage(
         std::to_string(outside_) + (outside_ == 1 ? " observation lies" : " observations lie") +

@@ -6,17 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "quill/packages/package_time.h"
-
 namespace quill {
 
 // What `quill split-deployments` is asked to do.
 struct SplitRequest {
-  std::string package;              // PACKAGE: a package folder or its descriptor, UTF-8
-  std::filesystem::path output;     // DIR
-  bool force = false;               // an existing DIR is replaced
-  std::int32_t threshold = 0;       // --days
-  std::optional<UtcOffset> offset;  // --utc-offset
+  std::string package;           // PACKAGE: a package folder or its descriptor, UTF-8
+  std::filesystem::path output;  // DIR
+  bool force = false;            // an existing DIR is replaced
+  std::int32_t threshold = 0;    // --days
+  std::optional<int> offset;     // --utc-offset, in minutes east of UTC
 };
 
 // What became of one deployment of the package, for the report: its

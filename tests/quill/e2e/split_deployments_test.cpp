@@ -281,8 +281,9 @@ TEST_F(SplitDeploymentsTest, TakesTheDatesAtTheOffsetAskedFor) {
   RunOutcome outcome = Split({"-o", "as-written"});
   ASSERT_TRUE(EndedWith(outcome, 0)) << outcome.diagnostics;
   EXPECT_EQ(outcome.diagnostics,
-            "quill: 4 timestamps are in UTC (Z) and their dates are taken as written; "
-            "--utc-offset takes them at the cameras' offset\n"
+            "quill: 4 times are in UTC (Z) and were taken as written, so their dates are UTC "
+            "dates; --utc-offset with the offset of the cameras' clocks (such as +02:00 or "
+            "-05:00) gives their local dates\n"
             "quill: 1 deployment, 1 split into 2 parts; 3 of 5 deployed days fall in gaps\n");
   EXPECT_EQ(folder_.ReadFile("as-written/tables/media.csv"),
             "mediaID,deploymentID,timestamp\n"
@@ -304,7 +305,8 @@ TEST_F(SplitDeploymentsTest, TakesTheDatesAtTheOffsetAskedFor) {
   outcome = Split({"-o", "bad", "--utc-offset=+2"});
   EXPECT_TRUE(EndedWith(outcome, 2));
   EXPECT_EQ(outcome.diagnostics,
-            "quill: --utc-offset '+2' is no offset from UTC such as +02:00 or -05:00\n"
+            "quill: --utc-offset takes the offset of the cameras' clocks from UTC as +hh:mm or "
+            "-hh:mm, from -12:00 to +14:00 (such as +02:00 or -05:00), not '+2'\n"
             "quill: run 'quill split-deployments --help' to see how it is used\n");
   EXPECT_EQ(folder_.StatusOf("bad").type(), std::filesystem::file_type::not_found);
 }
