@@ -9,7 +9,7 @@
 #include "base/fatal_error.h"
 #include "quill/packages/camtrap_dp_tables.h"
 #include "quill/packages/deployment_table.h"
-#include "quill/packages/id_index.h"
+#include "quill/packages/id_hashes.h"
 #include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
@@ -271,8 +271,8 @@ class Split {
   std::optional<PartNumbers> numbers_;
   RepeatedIds media_ids_;
   RepeatedIds observation_ids_;
-  IdIndex observed_media_;     // the media that observations of split deployments name
-  std::uint64_t outside_ = 0;  // observations outside every part of their deployment
+  ObservedMedia observed_media_;  // the media that observations of split deployments name
+  std::uint64_t outside_ = 0;     // observations outside every part of their deployment
   std::string scratch_;
 };
 
@@ -322,6 +322,7 @@ void Split::ReadObservedMedia() {
   CsvReader& reader = table.reader;
   const ObservationColumns columns(table.header);
   observation_ids_.Reserve(RowsToExpect(observations_path_));
+  observed_media_.Reserve(RowsToExpect(observations_path_));
   const std::vector<Deployment>& deployments = deployments_.deployments();
   Progress progress("reading " + observations_path_, "rows");
   while (reader.ReadRecord()) {
@@ -336,7 +337,7 @@ void Split::ReadObservedMedia() {
     if (!found.IsChanged()) continue;
     const std::string_view media = reader.Field(columns.media);
     if (!media.empty()) {
-      if (found.IsSplit()) observed_media_.Insert(media, 0);
+      if (found.IsSplit()) observed_media_.Add(media);
       continue;
     }
     const std::string_view event_start = reader.Field(columns.event_start);
@@ -347,6 +348,7 @@ void Split::ReadObservedMedia() {
     progress.Update(reader.row_number());
   }
   observation_ids_.EndFirstReading();
+  observed_media_.EndAdding();
 }
 
 void Split::WriteMedia(OutputFolder& output) {
@@ -370,10 +372,8 @@ void Split::WriteMedia(OutputFolder& output) {
     Deployment& deployment = deployments[number];
     const std::size_t part =
         deployment.IsChanged() ? PlaceMedia(reader.Field(columns.timestamp), deployment) : 0;
-    if (observed_media_.size() > 0) {
-      if (std::uint32_t* observed = observed_media_.Find(id); observed != nullptr) {
-        *observed = numbers_->NumberOf(number, part);
-      }
+    if (!observed_media_.empty()) {
+      observed_media_.SetNumber(id, numbers_->NumberOf(number, part), media_ids_.SharesHash(id));
     }
     if (deployment.IsSplit()) {
       WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch_, *sink);
@@ -429,18 +429,18 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
     if (outside) ++outside_;
     return part;
   }
-  const std::uint32_t* observed = observed_media_.Find(media);
+  const std::uint32_t observed = observed_media_.NumberOf(media);
   const std::string place =
       DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
-  if (observed == nullptr || *observed == 0) {
+  if (observed == 0) {
     throw FatalError(place + ": " + Quoted(media) + " is no media of " + media_path_);
   }
-  const std::uint32_t owner = numbers_->deployment_of[*observed - 1];
+  const std::uint32_t owner = numbers_->deployment_of[observed - 1];
   if (owner != number) {
     throw FatalError(place + ": media " + Quoted(media) + " belongs to deployment " +
                      Quoted(deployments[owner].id) + ", not to " + Quoted(deployment.id));
   }
-  return *observed - numbers_->first[number];
+  return observed - numbers_->first[number];
 }
 
 void Split::WriteObservations(OutputFolder& output) {
