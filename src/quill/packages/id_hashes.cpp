@@ -37,42 +37,44 @@ std::uint64_t ObservedMedia::Hash(std::string_view id) { return NameIndex::Hash(
 void ObservedMedia::EndAdding() {
   std::sort(hashes_.begin(), hashes_.end());
   hashes_.erase(std::unique(hashes_.begin(), hashes_.end()), hashes_.end());
-  hashes_.shrink_to_fit();
-  numbers_.assign(hashes_.size(), 0);
-  const std::size_t size = std::bit_ceil(std::max<std::size_t>(hashes_.size() * 4 / 3 + 1, 16));
-  slots_.assign(size, kEmpty);
+  if (hashes_.empty()) return;
+  const std::size_t size = std::bit_ceil(hashes_.size() * 4 / 3 + 1);
+  slots_.assign(size, Slot{});
   const std::size_t mask = size - 1;
-  for (std::uint32_t place = 0; place < hashes_.size(); ++place) {
-    std::size_t at = hashes_[place] & mask;
-    while (slots_[at] != kEmpty) at = (at + 1) & mask;
-    slots_[at] = place;
+  for (const std::uint64_t hash : hashes_) {
+    std::size_t at = hash & mask;
+    while (slots_[at].used) at = (at + 1) & mask;
+    slots_[at] = {hash, 0, true};
   }
+  hashes_ = {};
 }
 
-std::uint32_t ObservedMedia::PlaceOf(std::uint64_t hash) const {
-  if (slots_.empty()) return kEmpty;
+const ObservedMedia::Slot* ObservedMedia::SlotOf(std::uint64_t hash) const {
+  if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const std::uint32_t place = slots_[at];
-    if (place == kEmpty || hashes_[place] == hash) return place;
+    const Slot& slot = slots_[at];
+    if (!slot.used) return nullptr;
+    if (slot.hash == hash) return &slot;
   }
 }
 
 void ObservedMedia::SetNumber(std::string_view id, std::uint32_t number, bool shares_hash) {
-  const std::uint32_t place = PlaceOf(Hash(id));
-  if (place == kEmpty) return;
+  const Slot* found = SlotOf(Hash(id));
+  if (found == nullptr) return;
+  Slot& slot = slots_[static_cast<std::size_t>(found - slots_.data())];
   if (shares_hash) {
-    numbers_[place] = kByBytes;
+    slot.number = kByBytes;
     by_bytes_.try_emplace(std::string(id), number);
   } else {
-    numbers_[place] = number;
+    slot.number = number;
   }
 }
 
 std::uint32_t ObservedMedia::NumberOf(std::string_view id) const {
-  const std::uint32_t place = PlaceOf(Hash(id));
-  if (place == kEmpty) return 0;
-  if (numbers_[place] != kByBytes) return numbers_[place];
+  const Slot* slot = SlotOf(Hash(id));
+  if (slot == nullptr) return 0;
+  if (slot->number != kByBytes) return slot->number;
   const auto found = by_bytes_.find(std::string(id));
   return found == by_bytes_.end() ? 0 : found->second;
 }

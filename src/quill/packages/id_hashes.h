@@ -37,20 +37,21 @@ class RepeatedIds {
 };
 
 // The media that observations name, each with a number (the part it falls
-// in), found by its ID's hash: 12 bytes a media and an index of 4-byte
-// slots. The media whose IDs share a hash with another media's (those of
-// the media table's RepeatedIds) are kept by their bytes. An ID that no
-// media has but whose hash is a media's would be taken for that media: for
-// a million media, a chance of one in 10^13.
+// in), found by its ID's hash: an index of 16-byte slots, each a hash and
+// its number, so that finding a media costs one look into memory. The
+// media whose IDs share a hash with another media's (those of the media
+// table's RepeatedIds) are kept by their bytes. An ID that no media has but
+// whose hash is a media's would be taken for that media: for a million
+// media, a chance of one in 10^13.
 class ObservedMedia {
  public:
   // Room for about `ids` media, so that the first reading need not grow.
   void Reserve(std::size_t ids) { hashes_.reserve(ids); }
   // In the first reading of the observations: a media that one names.
   void Add(std::string_view id) { hashes_.push_back(Hash(id)); }
-  // After it: each media once, and the index that finds it.
+  // After it: the index, each media once.
   void EndAdding();
-  bool empty() const { return hashes_.empty(); }
+  bool empty() const { return slots_.empty(); }
   // In the reading of the media: the number of the media `id`, whose hash
   // another media of the table shares where `shares_hash` says so.
   void SetNumber(std::string_view id, std::uint32_t number, bool shares_hash);
@@ -58,15 +59,18 @@ class ObservedMedia {
   std::uint32_t NumberOf(std::string_view id) const;
 
  private:
-  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t number = 0;
+    bool used = false;
+  };
   static constexpr std::uint32_t kByBytes = UINT32_MAX;  // a number kept by the ID's bytes
   static std::uint64_t Hash(std::string_view id);
-  // The place of `hash` among hashes_, or kEmpty.
-  std::uint32_t PlaceOf(std::uint64_t hash) const;
+  // The slot of `hash`, or null.
+  const Slot* SlotOf(std::uint64_t hash) const;
 
-  std::vector<std::uint64_t> hashes_;
-  std::vector<std::uint32_t> numbers_;  // of each hash
-  std::vector<std::uint32_t> slots_;    // places in hashes_; a power of two, at most 3/4 in use
+  std::vector<std::uint64_t> hashes_;  // in the first reading
+  std::vector<Slot> slots_;            // a power of two, at most 3/4 in use
   std::unordered_map<std::string, std::uint32_t> by_bytes_;
 };
 

@@ -430,14 +430,15 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
     return part;
   }
   const std::uint32_t observed = observed_media_.NumberOf(media);
-  const std::string place =
-      DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
+  const auto place = [&reader, &columns] {
+    return DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
+  };
   if (observed == 0) {
-    throw FatalError(place + ": " + Quoted(media) + " is no media of " + media_path_);
+    throw FatalError(place() + ": " + Quoted(media) + " is no media of " + media_path_);
   }
   const std::uint32_t owner = numbers_->deployment_of[observed - 1];
   if (owner != number) {
-    throw FatalError(place + ": media " + Quoted(media) + " belongs to deployment " +
+    throw FatalError(place() + ": media " + Quoted(media) + " belongs to deployment " +
                      Quoted(deployments[owner].id) + ", not to " + Quoted(deployment.id));
   }
   return observed - numbers_->first[number];
