@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "base/fatal_error.h"
-#include "base/stable_storage.h"
 #include "base/system_error.h"
 #include "quill/system/file_paths.h"
+#include "quill/system/file_writer.h"
 #include "quill/system/new_file.h"
 
 #ifndef _WIN32
@@ -21,7 +21,7 @@
 namespace quill {
 namespace {
 
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 constexpr int kAttempts = 100;
 
 bool IsTaken(const std::filesystem::path& path) {
@@ -57,59 +57,33 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
-// A file in a folder that is being built: buffered, flushed to stable
-// storage by Finish. Until then, and after a failure, the file is the
-// folder's, which goes with it.
+// A file in a folder that is being built, flushed to stable storage by
+// Finish. Until then, and after a failure, the file is the folder's, which
+// goes with it.
 class FolderFile : public ByteSink {
  public:
   FolderFile(const std::filesystem::path& path, std::string shown) : shown_(std::move(shown)) {
     errno = 0;
-    file_ = OpenFile(path, "wb");
-    if (file_ == nullptr) FailWithSystemError(shown_ + " cannot be created", errno);
-    buffer_.reserve(kBufferSize);
+    std::FILE* file = OpenFile(path, "wb");
+    if (file == nullptr) FailWithSystemError(shown_ + " cannot be created", errno);
+    writer_ = std::make_unique<FileWriter>(file);
   }
-  ~FolderFile() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  FolderFile(const FolderFile&) = delete;
-  FolderFile& operator=(const FolderFile&) = delete;
 
   void Write(std::string_view bytes) override {
-    if (buffer_.size() + bytes.size() > kBufferSize) WriteBuffered();
-    if (bytes.size() >= kBufferSize) {
-      WriteOut(bytes);
-    } else {
-      buffer_.append(bytes);
-    }
+    if (const int error = writer_->Write(bytes); error != 0) Fail(error);
   }
-
   void Finish() override {
-    WriteBuffered();
-    if (const int error = FlushToStableStorage(file_); error != 0) Fail(error);
-    std::FILE* file = file_;
-    file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) Fail(errno);
+    if (const int error = writer_->Finish(); error != 0) Fail(error);
   }
 
  private:
-  void WriteBuffered() {
-    WriteOut(buffer_);
-    buffer_.clear();
-  }
-  void WriteOut(std::string_view bytes) {
-    errno = 0;
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      Fail(errno);
-    }
-  }
-  [[noreturn]] void Fail(int error) const {
+  [[noreturn]] void Fail(int error) {
+    writer_->Abandon();
     FailWithSystemError(shown_ + " cannot be written", error);
   }
 
   std::string shown_;
-  std::FILE* file_ = nullptr;
-  std::string buffer_;
+  std::unique_ptr<FileWriter> writer_;
 };
 
 }  // namespace
@@ -169,7 +143,7 @@ void OutputFolder::CopyFile(const std::filesystem::path& from,
   if (source == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(source, std::fclose);
   const std::unique_ptr<ByteSink> copy = CreateFile(relative);
-  std::string block(kBufferSize, '\0');
+  std::string block(kCopyBlock, '\0');
   for (;;) {
     errno = 0;
     const std::size_t got = std::fread(block.data(), 1, block.size(), source);
