@@ -31,18 +31,25 @@ PictureRow DeploymentDay(int year, int month, int day) {
 }
 
 void MediaDays::Order() {
-  std::sort(rows_.begin(), rows_.end(),
-            [](const PictureRow& a, const PictureRow& b) { return a.day_number < b.day_number; });
-  rows_.erase(std::unique(rows_.begin(), rows_.end(),
-                          [](const PictureRow& a, const PictureRow& b) {
-                            return a.day_number == b.day_number;
-                          }),
-              rows_.end());
-  ordered_ = rows_.size();
+  std::sort(days_.begin(), days_.end(),
+            [](const Day& a, const Day& b) { return a.row.day_number < b.row.day_number; });
+  std::size_t kept = 0;
+  for (const Day& day : days_) {
+    if (kept > 0 && days_[kept - 1].row.day_number == day.row.day_number) {
+      Day& same = days_[kept - 1];
+      same.first_instant = std::min(same.first_instant, day.first_instant);
+      same.last_instant = std::max(same.last_instant, day.last_instant);
+    } else {
+      days_[kept++] = day;
+    }
+  }
+  days_.resize(kept);
+  ordered_ = kept;
 }
 
 void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
-                   std::int32_t threshold, PeriodList& periods, DeploymentCut& cut) {
+                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
+                   DeploymentCut& cut) {
   cut.parts.clear();
   cut.head_moved = cut.tail_moved = false;
   cut.head_days = cut.tail_days = 0;
@@ -51,20 +58,29 @@ void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& me
   if (media_days.empty()) return;
 
   media_days.Order();
-  std::vector<PictureRow>& days = media_days.rows();
-  MeasureLocationGaps(days);
-  CutPeriods(days, threshold, periods);
+  const std::vector<MediaDays::Day>& days = media_days.days();
+  rows.clear();
+  for (const MediaDays::Day& day : days) rows.push_back(day.row);
+  MeasureLocationGaps(rows);
+  CutPeriods(rows, threshold, periods);
+  std::size_t day = 0;  // of `days`, in the part at hand
   for (const OperatingPeriod& period : periods.periods) {
-    cut.parts.push_back({DayNumberOfDate(period.start_year, period.start_month, period.start_day),
-                         DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day)});
+    DeploymentPart part{DayNumberOfDate(period.start_year, period.start_month, period.start_day),
+                        DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day),
+                        days[day].first_instant, days[day].last_instant};
+    for (; day < days.size() && days[day].row.day_number <= part.last_day; ++day) {
+      part.first_instant = std::min(part.first_instant, days[day].first_instant);
+      part.last_instant = std::max(part.last_instant, days[day].last_instant);
+    }
+    cut.parts.push_back(part);
   }
 
   // The start and the end against the media, by the rule between two
   // pictures.
-  PictureRow first = days.front();
+  PictureRow first = rows.front();
   first.gap = MeasureGap(start.day_number, first.day_number);
   PictureRow after_last = end;
-  after_last.gap = MeasureGap(days.back().day_number, end.day_number);
+  after_last.gap = MeasureGap(rows.back().day_number, end.day_number);
   cut.head_moved = CutsBefore(first, threshold);
   cut.tail_moved = CutsBefore(after_last, threshold);
   if (cut.head_moved) cut.head_days = first.gap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -15,32 +16,47 @@ namespace quill {
 // base year). Its gap is not set.
 PictureRow DeploymentDay(int year, int month, int day);
 
-// The days that a deployment's media were taken on, each kept a few times
-// at most: a day like the one before is not added again, and the days are
-// put in order, each once, whenever they have doubled since, so that they
-// take little room however many media a deployment has, in whatever order.
+// The days that a deployment's media were taken on, each with the first
+// and last instant of its media, each day kept a few times at most: a day
+// like the one before is not added again, and the days are put in order,
+// each once, whenever they have doubled since, so that they take little
+// room however many media a deployment has, in whatever order.
 class MediaDays {
  public:
-  void Add(const PictureRow& day) {
-    if (!rows_.empty() && rows_.back().day_number == day.day_number) return;
-    rows_.push_back(day);
-    if (rows_.size() >= 2 * ordered_ + kSlack) Order();
+  struct Day {
+    PictureRow row;
+    std::int64_t first_instant = 0;
+    std::int64_t last_instant = 0;
+  };
+
+  void Add(const PictureRow& day, std::int64_t instant) {
+    if (!days_.empty() && days_.back().row.day_number == day.day_number) {
+      Day& last = days_.back();
+      last.first_instant = std::min(last.first_instant, instant);
+      last.last_instant = std::max(last.last_instant, instant);
+      return;
+    }
+    days_.push_back({day, instant, instant});
+    if (days_.size() >= 2 * ordered_ + kSlack) Order();
   }
   // Puts the days in ascending order, each once.
   void Order();
-  std::vector<PictureRow>& rows() { return rows_; }
-  bool empty() const { return rows_.empty(); }
+  const std::vector<Day>& days() const { return days_; }
+  bool empty() const { return days_.empty(); }
 
  private:
   static constexpr std::size_t kSlack = 64;
-  std::vector<PictureRow> rows_;
+  std::vector<Day> days_;
   std::size_t ordered_ = 0;  // the days there were when they were last put in order
 };
 
-// One part of a deployment: the day numbers of its first and last media.
+// One part of a deployment: the day numbers of its first and last media,
+// and their instants.
 struct DeploymentPart {
   std::int32_t first_day = 0;
   std::int32_t last_day = 0;
+  std::int64_t first_instant = 0;
+  std::int64_t last_instant = 0;
 };
 
 // How a deployment is cut into the parts in which its camera worked.
@@ -70,10 +86,11 @@ struct DeploymentCut {
 // start to the first media, or from the last media to the end, is one that
 // would cut between two pictures (CutsBefore), the first part starts at
 // the first media, or the last ends at the last media. `media_days` is put
-// in order. One DeploymentCut and one PeriodList serve every deployment in
-// turn.
+// in order. One DeploymentCut, one PeriodList and one vector of rows serve
+// every deployment in turn.
 void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
-                   std::int32_t threshold, PeriodList& periods, DeploymentCut& cut);
+                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
+                   DeploymentCut& cut);
 
 // The part of `cut` that holds the media of the day numbered `day`: the
 // last part whose first day is not after it (the first part for a day

@@ -13,14 +13,11 @@
 
 namespace quill {
 
-// One part of a deployment as it is written: its ID, and its first and
-// last media (their instants and their timestamps as the media table
-// writes them), once the media have been read for them.
+// One part of a deployment as it is written.
 struct WrittenPart {
   std::string id;
-  bool has_media = false;
-  std::int64_t first_instant = 0;
-  std::int64_t last_instant = 0;
+  // The timestamps of its first and last media, as the media table writes
+  // them, once the media are written.
   std::string first_timestamp;
   std::string last_timestamp;
   // The instants at which the part starts and ends as it is written.

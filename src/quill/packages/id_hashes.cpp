@@ -32,51 +32,38 @@ std::uint64_t RepeatedIds::FirstRowOf(std::string_view id, std::uint64_t row) {
   return added ? 0 : entry->second;
 }
 
-std::uint64_t ObservedMedia::Hash(std::string_view id) { return NameIndex::Hash(id); }
+std::uint64_t MediaIndex::Hash(std::string_view id) { return NameIndex::Hash(id); }
 
-void ObservedMedia::EndAdding() {
-  std::sort(hashes_.begin(), hashes_.end());
-  hashes_.erase(std::unique(hashes_.begin(), hashes_.end()), hashes_.end());
-  if (hashes_.empty()) return;
-  const std::size_t size = std::bit_ceil(hashes_.size() * 4 / 3 + 1);
-  slots_.assign(size, Slot{});
-  const std::size_t mask = size - 1;
-  for (const std::uint64_t hash : hashes_) {
-    std::size_t at = hash & mask;
-    while (slots_[at].used) at = (at + 1) & mask;
-    slots_[at] = {hash, 0, true};
+std::vector<std::uint64_t> MediaIndex::EndAdding() {
+  std::sort(media_.begin(), media_.end(),
+            [](const Media& a, const Media& b) { return a.hash < b.hash; });
+  std::vector<std::uint64_t> repeats;
+  for (std::size_t i = 1; i < media_.size(); ++i) {
+    if (media_[i].hash == media_[i - 1].hash &&
+        (repeats.empty() || repeats.back() != media_[i].hash)) {
+      repeats.push_back(media_[i].hash);
+    }
   }
-  hashes_ = {};
+  // About one media to each place of the directory.
+  const int bits = std::max(1, static_cast<int>(std::bit_width(media_.size())) - 1);
+  shift_ = 64 - bits;
+  directory_.assign((std::size_t{1} << bits) + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t place = 0; place < directory_.size(); ++place) {
+    while (at < media_.size() && (media_[at].hash >> shift_) < place) ++at;
+    directory_[place] = static_cast<std::uint32_t>(at);
+  }
+  return repeats;
 }
 
-const ObservedMedia::Slot* ObservedMedia::SlotOf(std::uint64_t hash) const {
-  if (slots_.empty()) return nullptr;
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const Slot& slot = slots_[at];
-    if (!slot.used) return nullptr;
-    if (slot.hash == hash) return &slot;
+const MediaIndex::Media* MediaIndex::Find(std::string_view id) const {
+  if (media_.empty()) return nullptr;
+  const std::uint64_t hash = Hash(id);
+  const std::size_t place = hash >> shift_;
+  for (std::uint32_t at = directory_[place]; at < directory_[place + 1]; ++at) {
+    if (media_[at].hash == hash) return &media_[at];
   }
-}
-
-void ObservedMedia::SetNumber(std::string_view id, std::uint32_t number, bool shares_hash) {
-  const Slot* found = SlotOf(Hash(id));
-  if (found == nullptr) return;
-  Slot& slot = slots_[static_cast<std::size_t>(found - slots_.data())];
-  if (shares_hash) {
-    slot.number = kByBytes;
-    by_bytes_.try_emplace(std::string(id), number);
-  } else {
-    slot.number = number;
-  }
-}
-
-std::uint32_t ObservedMedia::NumberOf(std::string_view id) const {
-  const Slot* slot = SlotOf(Hash(id));
-  if (slot == nullptr) return 0;
-  if (slot->number != kByBytes) return slot->number;
-  const auto found = by_bytes_.find(std::string(id));
-  return found == by_bytes_.end() ? 0 : found->second;
+  return nullptr;
 }
 
 }  // namespace quill

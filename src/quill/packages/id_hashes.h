@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -24,6 +25,10 @@ class RepeatedIds {
   void Add(std::string_view id);
   // After the first reading: keeps only the hashes that came more than once.
   void EndFirstReading();
+  // Instead of a first reading: the hashes that came more than once, in
+  // order.
+  void KeepRepeats(std::vector<std::uint64_t> repeats) { hashes_ = std::move(repeats); }
+  bool HasRepeats() const { return !hashes_.empty(); }
   // Whether `id`'s hash came more than once: the ID itself may be given
   // again, or share its hash with another.
   bool SharesHash(std::string_view id) const;
@@ -36,42 +41,38 @@ class RepeatedIds {
   std::unordered_map<std::string, std::uint64_t> first_rows_;
 };
 
-// The media that observations name, each with a number (the part it falls
-// in), found by its ID's hash: an index of 16-byte slots, each a hash and
-// its number, so that finding a media costs one look into memory. The
-// media whose IDs share a hash with another media's (those of the media
-// table's RepeatedIds) are kept by their bytes. An ID that no media has but
-// whose hash is a media's would be taken for that media: for a million
-// media, a chance of one in 10^13.
-class ObservedMedia {
+// Every media of a package by its ID's hash, with its deployment and the
+// day number of its date: 16 bytes a media, sorted by hash, found through a
+// directory of the hashes' first bits in one or two looks into memory. The
+// hashes that more than one media has are given apart (their media must be
+// told apart by their IDs' bytes). An ID that no media has but whose hash
+// is a media's would be taken for that media: for a million media, a
+// chance of one in 10^13.
+class MediaIndex {
  public:
-  // Room for about `ids` media, so that the first reading need not grow.
-  void Reserve(std::size_t ids) { hashes_.reserve(ids); }
-  // In the first reading of the observations: a media that one names.
-  void Add(std::string_view id) { hashes_.push_back(Hash(id)); }
-  // After it: the index, each media once.
-  void EndAdding();
-  bool empty() const { return slots_.empty(); }
-  // In the reading of the media: the number of the media `id`, whose hash
-  // another media of the table shares where `shares_hash` says so.
-  void SetNumber(std::string_view id, std::uint32_t number, bool shares_hash);
-  // The number of the media `id`; 0 where no media was given one.
-  std::uint32_t NumberOf(std::string_view id) const;
+  struct Media {
+    std::uint64_t hash = 0;
+    std::uint32_t deployment = 0;
+    std::int32_t day = 0;
+  };
+
+  // Room for about `media` media, so that the reading need not grow.
+  void Reserve(std::size_t media) { media_.reserve(media); }
+  void Add(std::string_view id, std::uint32_t deployment, std::int32_t day) {
+    media_.push_back({Hash(id), deployment, day});
+  }
+  // After the last Add: sorts the media and makes the directory. Gives the
+  // hashes that more than one media has, in order.
+  std::vector<std::uint64_t> EndAdding();
+
+  // The media whose ID has the hash of `id`, or null.
+  const Media* Find(std::string_view id) const;
+  static std::uint64_t Hash(std::string_view id);
 
  private:
-  struct Slot {
-    std::uint64_t hash = 0;
-    std::uint32_t number = 0;
-    bool used = false;
-  };
-  static constexpr std::uint32_t kByBytes = UINT32_MAX;  // a number kept by the ID's bytes
-  static std::uint64_t Hash(std::string_view id);
-  // The slot of `hash`, or null.
-  const Slot* SlotOf(std::uint64_t hash) const;
-
-  std::vector<std::uint64_t> hashes_;  // in the first reading
-  std::vector<Slot> slots_;            // a power of two, at most 3/4 in use
-  std::unordered_map<std::string, std::uint32_t> by_bytes_;
+  std::vector<Media> media_;
+  std::vector<std::uint32_t> directory_;  // the first media of each run of first bits, and the end
+  int shift_ = 64;                        // of a hash, for its place in the directory
 };
 
 }  // namespace quill

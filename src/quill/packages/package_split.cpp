@@ -1,18 +1,24 @@
 #include "quill/packages/package_split.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "base/fatal_error.h"
 #include "quill/packages/camtrap_dp_tables.h"
 #include "quill/packages/deployment_table.h"
 #include "quill/packages/id_hashes.h"
+#include "quill/packages/package_copy.h"
 #include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
+#include "quill/system/block_ring.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_folder.h"
@@ -196,29 +202,47 @@ std::size_t PartAt(const Deployment& deployment, std::int64_t instant, bool& out
   return nearest;
 }
 
-// The parts of every deployment, numbered through the package: the value
-// that the index of the observations' media gives each media (0 for a
-// media not met yet).
-struct PartNumbers {
-  std::vector<std::uint32_t> first;          // of each deployment
-  std::vector<std::uint32_t> deployment_of;  // of each part number
+// Finds deployments by their IDs, the one found last first: media and
+// observations come deployment by deployment.
+class DeploymentFinder {
+ public:
+  explicit DeploymentFinder(const DeploymentTable& table) : table_(table) {}
+  std::uint32_t Find(std::string_view id) {
+    if (found_ != NameIndex::kNotFound && id == last_) return found_;
+    found_ = table_.Find(id);
+    last_ = id;
+    return found_;
+  }
 
-  explicit PartNumbers(const std::vector<Deployment>& deployments) {
-    std::uint32_t next = 1;
-    for (std::uint32_t d = 0; d < deployments.size(); ++d) {
-      first.push_back(next);
-      for (std::size_t p = 0; p < deployments[d].parts.size(); ++p) {
-        deployment_of.push_back(d);
-        ++next;
-      }
-    }
-  }
-  std::uint32_t NumberOf(std::uint32_t deployment, std::size_t part) const {
-    return first[deployment] + static_cast<std::uint32_t>(part);
-  }
+ private:
+  const DeploymentTable& table_;
+  std::string last_;
+  std::uint32_t found_ = NameIndex::kNotFound;
 };
 
-// The split, pass by pass.
+// Joins a thread when it goes out of scope, however that happens.
+class ThreadJoiner {
+ public:
+  ThreadJoiner() = default;
+  ~ThreadJoiner() { Join(); }
+  ThreadJoiner(const ThreadJoiner&) = delete;
+  ThreadJoiner& operator=(const ThreadJoiner&) = delete;
+#ifndef QUILL_WITHOUT_THREADS
+  void Start(std::function<void()> work) { thread_ = std::thread(std::move(work)); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+#else
+  void Join() {}
+#endif
+};
+
+// The split, pass by pass: the media read for their days, the deployments
+// cut, then the media and observations written (side by side where the
+// system has threads), the deployments, and the other files copied.
 class Split {
  public:
   Split(const SplitRequest& request, const PackageDescriptor& package)
@@ -228,33 +252,31 @@ class Split {
         media_path_(package.Resource(MediaResourceOf(package)).path),
         observations_path_(package.Resource(kObservationsResource).path),
         times_(request.offset),
-        rereading_(request.offset),
+        media_times_(request.offset),
+        observation_times_(request.offset),
         deployments_(deployments_path_, times_) {}
 
-  void ReadMediaDays();
+  void ReadMedia();
   void CutDeployments();
-  void ReadObservedMedia();
-  void WriteMedia(OutputFolder& output);
-  void WriteObservations(OutputFolder& output);
-  void WriteDeployments(OutputFolder& output) {
-    const std::unique_ptr<ByteSink> sink = output.CreateFile(Relative(deployments_path_));
-    deployments_.Write(request_.threshold, *sink);
-    sink->Finish();
+  void WriteTables(OutputFolder& output);
+  void CopyOtherFiles(OutputFolder& output) {
+    CopyPackageFiles(
+        PathFromUtf8(package_.folder()),
+        {Relative(deployments_path_), Relative(media_path_), Relative(observations_path_)}, output);
   }
-  void CopyOtherFiles(OutputFolder& output);
   void WarnOfWhatWasMet() const;
   std::vector<DeploymentOutcome> Outcomes() const;
 
  private:
   fs::path Relative(const std::string& path) const { return RelativePath(path, package_.folder()); }
-  void CopyFolder(const fs::path& from, const fs::path& relative, std::vector<fs::path>& above,
-                  const std::set<fs::path>& written, OutputFolder& output);
-  // The part of `deployment` that holds the media of `timestamp`, whose
-  // first and last media it notes.
+  void WriteMedia(ByteSink& sink, bool showing);
+  void WriteObservations(ByteSink& sink);
+  void CheckObservationIds();
+  // The part of `deployment` that holds the media of `timestamp`; notes
+  // the timestamp where it is the part's first or last.
   std::size_t PlaceMedia(std::string_view timestamp, Deployment& deployment);
-  void SetPartBounds();
-  // The part of `deployment` that the observation `reader` holds belongs
-  // to: its media's, or the one that holds its eventStart.
+  // The part of deployment `number` that the observation `reader` holds
+  // belongs to: its media's, or the one that holds its eventStart.
   std::size_t PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
                                 std::uint32_t number);
 
@@ -264,29 +286,33 @@ class Split {
   std::string media_path_;
   std::string observations_path_;
   // The dates of the deployments' bounds and of the media in their first
-  // reading, which counts the times in Z; and of every later reading.
+  // reading, which counts the times in Z; of the media written; of the
+  // observations.
   LocalTimes times_;
-  LocalTimes rereading_;
+  LocalTimes media_times_;
+  LocalTimes observation_times_;
   DeploymentTable deployments_;
-  std::optional<PartNumbers> numbers_;
+  MediaIndex media_index_;
   RepeatedIds media_ids_;
   RepeatedIds observation_ids_;
-  ObservedMedia observed_media_;  // the media that observations of split deployments name
-  std::uint64_t outside_ = 0;     // observations outside every part of their deployment
-  std::string scratch_;
+  // The media whose IDs' hashes repeat, by their IDs' bytes, for the
+  // observations that name them.
+  std::unordered_map<std::string, MediaIndex::Media> shared_media_;
+  std::uint64_t outside_ = 0;  // observations outside every part of their deployment
 };
 
-void Split::ReadMediaDays() {
+void Split::ReadMedia() {
   PackageTable table(media_path_);
   CsvReader& reader = table.reader;
   const MediaColumns columns(table.header);
-  media_ids_.Reserve(RowsToExpect(media_path_));
+  media_index_.Reserve(RowsToExpect(media_path_));
+  DeploymentFinder finder(deployments_);
   std::vector<Deployment>& deployments = deployments_.deployments();
   Progress progress("reading " + media_path_, "rows");
   while (reader.ReadRecord()) {
     if (reader.IsBlank()) continue;
     const std::string_view deployment_id = reader.Field(columns.deployment);
-    const std::uint32_t deployment = deployments_.Find(deployment_id);
+    const std::uint32_t deployment = finder.Find(deployment_id);
     if (deployment == NameIndex::kNotFound) {
       RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
     }
@@ -295,126 +321,139 @@ void Split::ReadMediaDays() {
     if (time.verdict != DateVerdict::kDated) {
       RefuseDate(reader, columns.timestamp_name, time.verdict, timestamp);
     }
-    deployments[deployment].media_days.Add(DeploymentDay(time.year, time.month, time.day));
-    media_ids_.Add(reader.Field(columns.id));
+    const PictureRow day = DeploymentDay(time.year, time.month, time.day);
+    deployments[deployment].media_days.Add(day, time.instant);
+    media_index_.Add(reader.Field(columns.id), deployment, day.day_number);
     progress.Update(reader.row_number());
   }
-  media_ids_.EndFirstReading();
+  media_ids_.KeepRepeats(media_index_.EndAdding());
 }
 
 void Split::CutDeployments() {
+  std::vector<PictureRow> rows;
   PeriodList periods;
   for (Deployment& deployment : deployments_.deployments()) {
     const PictureRow start =
         DeploymentDay(deployment.start.year, deployment.start.month, deployment.start.day);
     const PictureRow end =
         DeploymentDay(deployment.end.year, deployment.end.month, deployment.end.day);
-    CutDeployment(start, end, deployment.media_days, request_.threshold, periods, deployment.cut);
+    CutDeployment(start, end, deployment.media_days, request_.threshold, rows, periods,
+                  deployment.cut);
     deployment.media_days = MediaDays();  // its room is no longer needed
     deployment.parts.resize(deployment.cut.parts.size());
-  }
-  deployments_.NameParts();
-  numbers_.emplace(deployments_.deployments());
-}
-
-void Split::ReadObservedMedia() {
-  PackageTable table(observations_path_);
-  CsvReader& reader = table.reader;
-  const ObservationColumns columns(table.header);
-  observation_ids_.Reserve(RowsToExpect(observations_path_));
-  observed_media_.Reserve(RowsToExpect(observations_path_));
-  const std::vector<Deployment>& deployments = deployments_.deployments();
-  Progress progress("reading " + observations_path_, "rows");
-  while (reader.ReadRecord()) {
-    if (reader.IsBlank()) continue;
-    observation_ids_.Add(reader.Field(columns.id));
-    const std::string_view deployment_id = reader.Field(columns.deployment);
-    const std::uint32_t deployment = deployments_.Find(deployment_id);
-    if (deployment == NameIndex::kNotFound) {
-      RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
-    }
-    const Deployment& found = deployments[deployment];
-    if (!found.IsChanged()) continue;
-    const std::string_view media = reader.Field(columns.media);
-    if (!media.empty()) {
-      if (found.IsSplit()) observed_media_.Add(media);
-      continue;
-    }
-    const std::string_view event_start = reader.Field(columns.event_start);
-    const PackageTime time = ReadPackageTime(event_start, rereading_);
-    if (time.verdict != DateVerdict::kDated) {
-      RefuseDate(reader, columns.event_start_name, time.verdict, event_start);
-    }
-    progress.Update(reader.row_number());
-  }
-  observation_ids_.EndFirstReading();
-  observed_media_.EndAdding();
-}
-
-void Split::WriteMedia(OutputFolder& output) {
-  PackageTable table(media_path_);
-  CsvReader& reader = table.reader;
-  const MediaColumns columns(table.header);
-  const std::unique_ptr<ByteSink> sink = output.CreateFile(Relative(media_path_));
-  sink->Write(reader.RecordBytes());
-  std::vector<Deployment>& deployments = deployments_.deployments();
-  Progress progress("writing " + Utf8FromPath(output.path() / Relative(media_path_)), "rows");
-  while (reader.ReadRecord()) {
-    if (reader.IsBlank()) {
-      sink->Write(reader.RecordBytes());
-      continue;
-    }
-    const std::string_view id = reader.Field(columns.id);
-    if (const std::uint64_t first = media_ids_.FirstRowOf(id, reader.row_number()); first != 0) {
-      RefuseRepeat(reader, columns.id_name, id, first);
-    }
-    const std::uint32_t number = deployments_.Find(reader.Field(columns.deployment));
-    Deployment& deployment = deployments[number];
-    const std::size_t part =
-        deployment.IsChanged() ? PlaceMedia(reader.Field(columns.timestamp), deployment) : 0;
-    if (!observed_media_.empty()) {
-      observed_media_.SetNumber(id, numbers_->NumberOf(number, part), media_ids_.SharesHash(id));
-    }
-    if (deployment.IsSplit()) {
-      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch_, *sink);
-    } else {
-      sink->Write(reader.RecordBytes());
-    }
-    progress.Update(reader.row_number());
-  }
-  sink->Finish();
-  SetPartBounds();
-}
-
-std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) {
-  const PackageTime time = ReadPackageTime(timestamp, rereading_);
-  const std::size_t part =
-      PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
-  WrittenPart& written = deployment.parts[part];
-  if (!written.has_media || time.instant < written.first_instant) {
-    written.first_instant = time.instant;
-    written.first_timestamp = timestamp;
-  }
-  if (!written.has_media || time.instant > written.last_instant) {
-    written.last_instant = time.instant;
-    written.last_timestamp = timestamp;
-  }
-  written.has_media = true;
-  return part;
-}
-
-void Split::SetPartBounds() {
-  // Each part starts and ends at the deployment's own bounds, or at its
-  // first and last media.
-  for (Deployment& deployment : deployments_.deployments()) {
+    // Each part starts and ends at the deployment's own bounds, or at its
+    // first and last media.
     for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
       WrittenPart& written = deployment.parts[part];
       const bool keeps_start = part == 0 && !deployment.cut.head_moved;
       const bool keeps_end = part + 1 == deployment.parts.size() && !deployment.cut.tail_moved;
-      written.start_instant = keeps_start ? deployment.start.instant : written.first_instant;
-      written.end_instant = keeps_end ? deployment.end.instant : written.last_instant;
+      written.start_instant =
+          keeps_start ? deployment.start.instant : deployment.cut.parts[part].first_instant;
+      written.end_instant =
+          keeps_end ? deployment.end.instant : deployment.cut.parts[part].last_instant;
     }
   }
+  deployments_.NameParts();
+}
+
+void Split::WriteTables(OutputFolder& output) {
+  const std::unique_ptr<ByteSink> media = output.CreateFile(Relative(media_path_));
+  const std::unique_ptr<ByteSink> observations = output.CreateFile(Relative(observations_path_));
+  // The observations that name a media whose ID's hash another media has
+  // find it by its bytes, once the media are written; otherwise the two
+  // tables are written side by side. A refusal of the media comes first.
+  std::exception_ptr media_failure;
+  std::exception_ptr observations_failure;
+  {
+    ThreadJoiner joiner;
+#ifndef QUILL_WITHOUT_THREADS
+    const bool side_by_side = !media_ids_.HasRepeats();
+#else
+    const bool side_by_side = false;
+#endif
+    const auto write_media = [&](bool showing) {
+      try {
+        WriteMedia(*media, showing);
+      } catch (...) {
+        media_failure = std::current_exception();
+      }
+    };
+#ifndef QUILL_WITHOUT_THREADS
+    if (side_by_side) joiner.Start([&write_media] { write_media(false); });
+#endif
+    if (!side_by_side) write_media(true);
+    if (!media_failure) {
+      try {
+        WriteObservations(*observations);
+        CheckObservationIds();
+      } catch (...) {
+        observations_failure = std::current_exception();
+      }
+    }
+  }
+  if (media_failure) std::rethrow_exception(media_failure);
+  if (observations_failure) std::rethrow_exception(observations_failure);
+  const std::unique_ptr<ByteSink> sink = output.CreateFile(Relative(deployments_path_));
+  deployments_.Write(request_.threshold, *sink);
+  sink->Finish();
+}
+
+std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) {
+  const PackageTime time = ReadPackageTime(timestamp, media_times_);
+  const std::size_t part =
+      PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
+  const DeploymentPart& cut = deployment.cut.parts[part];
+  WrittenPart& written = deployment.parts[part];
+  if (written.first_timestamp.empty() && time.instant == cut.first_instant) {
+    written.first_timestamp = timestamp;
+  }
+  if (written.last_timestamp.empty() && time.instant == cut.last_instant) {
+    written.last_timestamp = timestamp;
+  }
+  return part;
+}
+
+void Split::WriteMedia(ByteSink& sink, bool showing) {
+  PackageTable table(media_path_);
+  CsvReader& reader = table.reader;
+  const MediaColumns columns(table.header);
+  sink.Write(reader.RecordBytes());
+  DeploymentFinder finder(deployments_);
+  std::vector<Deployment>& deployments = deployments_.deployments();
+  std::optional<Progress> progress;
+  if (showing) progress.emplace("writing the media of " + media_path_, "rows");
+  std::string scratch;
+  while (reader.ReadRecord()) {
+    if (reader.IsBlank()) {
+      sink.Write(reader.RecordBytes());
+      continue;
+    }
+    const std::string_view id = reader.Field(columns.id);
+    if (media_ids_.HasRepeats() && media_ids_.SharesHash(id)) {
+      if (const std::uint64_t first = media_ids_.FirstRowOf(id, reader.row_number()); first != 0) {
+        RefuseRepeat(reader, columns.id_name, id, first);
+      }
+    }
+    const std::uint32_t number = finder.Find(reader.Field(columns.deployment));
+    Deployment& deployment = deployments[number];
+    if (!deployment.IsChanged()) {
+      sink.Write(reader.RecordBytes());
+      if (progress) progress->Update(reader.row_number());
+      continue;
+    }
+    const std::size_t part = PlaceMedia(reader.Field(columns.timestamp), deployment);
+    if (media_ids_.HasRepeats() && media_ids_.SharesHash(id)) {
+      shared_media_.try_emplace(std::string(id),
+                                MediaIndex::Media{0, number, deployment.cut.parts[part].first_day});
+    }
+    if (deployment.IsSplit()) {
+      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch, sink);
+    } else {
+      sink.Write(reader.RecordBytes());
+    }
+    if (progress) progress->Update(reader.row_number());
+  }
+  sink.Finish();
 }
 
 std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
@@ -422,107 +461,91 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
   const std::vector<Deployment>& deployments = deployments_.deployments();
   const Deployment& deployment = deployments[number];
   const std::string_view media = reader.Field(columns.media);
+  const auto place = [&reader](std::string_view column) {
+    return DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column));
+  };
   if (media.empty()) {
-    const PackageTime time = ReadPackageTime(reader.Field(columns.event_start), rereading_);
+    const std::string_view event_start = reader.Field(columns.event_start);
+    const PackageTime time = ReadPackageTime(event_start, observation_times_);
+    if (time.verdict != DateVerdict::kDated) {
+      RefuseDate(reader, columns.event_start_name, time.verdict, event_start);
+    }
     bool outside = false;
     const std::size_t part = PartAt(deployment, time.instant, outside);
     if (outside) ++outside_;
     return part;
   }
-  const std::uint32_t observed = observed_media_.NumberOf(media);
-  const auto place = [&reader, &columns] {
-    return DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(columns.media_name));
-  };
-  if (observed == 0) {
-    throw FatalError(place() + ": " + Quoted(media) + " is no media of " + media_path_);
+  const MediaIndex::Media* found = media_index_.Find(media);
+  if (found != nullptr && media_ids_.HasRepeats() && media_ids_.SharesHash(media)) {
+    const auto exact = shared_media_.find(std::string(media));
+    found = exact == shared_media_.end() ? nullptr : &exact->second;
   }
-  const std::uint32_t owner = numbers_->deployment_of[observed - 1];
-  if (owner != number) {
-    throw FatalError(place() + ": media " + Quoted(media) + " belongs to deployment " +
-                     Quoted(deployments[owner].id) + ", not to " + Quoted(deployment.id));
+  if (found == nullptr) {
+    throw FatalError(place(columns.media_name) + ": " + Quoted(media) + " is no media of " +
+                     media_path_);
   }
-  return observed - numbers_->first[number];
+  if (found->deployment != number) {
+    throw FatalError(place(columns.media_name) + ": media " + Quoted(media) +
+                     " belongs to deployment " + Quoted(deployments[found->deployment].id) +
+                     ", not to " + Quoted(deployment.id));
+  }
+  return PartOfDay(deployment.cut, found->day);
 }
 
-void Split::WriteObservations(OutputFolder& output) {
+void Split::WriteObservations(ByteSink& sink) {
   PackageTable table(observations_path_);
   CsvReader& reader = table.reader;
   const ObservationColumns columns(table.header);
-  const std::unique_ptr<ByteSink> sink = output.CreateFile(Relative(observations_path_));
-  sink->Write(reader.RecordBytes());
+  observation_ids_.Reserve(RowsToExpect(observations_path_));
+  sink.Write(reader.RecordBytes());
+  DeploymentFinder finder(deployments_);
   const std::vector<Deployment>& deployments = deployments_.deployments();
-  Progress progress("writing " + Utf8FromPath(output.path() / Relative(observations_path_)),
-                    "rows");
+  Progress progress("writing the observations of " + observations_path_, "rows");
+  std::string scratch;
   while (reader.ReadRecord()) {
+    progress.Update(reader.row_number());
     if (reader.IsBlank()) {
-      sink->Write(reader.RecordBytes());
+      sink.Write(reader.RecordBytes());
       continue;
     }
+    observation_ids_.Add(reader.Field(columns.id));
+    const std::string_view deployment_id = reader.Field(columns.deployment);
+    const std::uint32_t number = finder.Find(deployment_id);
+    if (number == NameIndex::kNotFound) {
+      RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
+    }
+    const Deployment& deployment = deployments[number];
+    if (!deployment.IsChanged() ||
+        (!deployment.IsSplit() && !reader.Field(columns.media).empty())) {
+      sink.Write(reader.RecordBytes());
+      continue;
+    }
+    const std::size_t part = PartOfObservation(reader, columns, number);
+    if (deployment.IsSplit()) {
+      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch, sink);
+    } else {
+      sink.Write(reader.RecordBytes());
+    }
+  }
+  sink.Finish();
+}
+
+void Split::CheckObservationIds() {
+  observation_ids_.EndFirstReading();
+  if (!observation_ids_.HasRepeats()) return;
+  // Hashes repeat: the observations are read once more, for the IDs'
+  // bytes.
+  PackageTable table(observations_path_);
+  CsvReader& reader = table.reader;
+  const ObservationColumns columns(table.header);
+  while (reader.ReadRecord()) {
+    if (reader.IsBlank()) continue;
     const std::string_view id = reader.Field(columns.id);
     if (const std::uint64_t first = observation_ids_.FirstRowOf(id, reader.row_number());
         first != 0) {
       RefuseRepeat(reader, columns.id_name, id, first);
     }
-    const std::uint32_t number = deployments_.Find(reader.Field(columns.deployment));
-    const Deployment& deployment = deployments[number];
-    if (!deployment.IsChanged()) {
-      sink->Write(reader.RecordBytes());
-      progress.Update(reader.row_number());
-      continue;
-    }
-    if (!deployment.IsSplit() && !reader.Field(columns.media).empty()) {
-      sink->Write(reader.RecordBytes());
-      progress.Update(reader.row_number());
-      continue;
-    }
-    const std::size_t part = PartOfObservation(reader, columns, number);
-    if (deployment.IsSplit()) {
-      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch_, *sink);
-    } else {
-      sink->Write(reader.RecordBytes());
-    }
-    progress.Update(reader.row_number());
   }
-  sink->Finish();
-}
-
-void Split::CopyFolder(const fs::path& from, const fs::path& relative, std::vector<fs::path>& above,
-                       const std::set<fs::path>& written, OutputFolder& output) {
-  std::error_code error;
-  fs::directory_iterator entries(from, error);
-  if (error) {
-    throw FatalError(Utf8FromPath(from) + " cannot be read: " + error.message());
-  }
-  for (const fs::directory_entry& entry : entries) {
-    const fs::path inside = relative / entry.path().filename();
-    const fs::file_status status = entry.status(error);
-    if (fs::is_directory(status)) {
-      // A link may lead back to a folder above: the copy would never end.
-      const fs::path canonical = fs::canonical(entry.path(), error);
-      if (std::find(above.begin(), above.end(), canonical) != above.end()) {
-        throw FatalError(Utf8FromPath(entry.path()) +
-                         " leads back to a folder that holds it, and cannot be copied");
-      }
-      output.CreateFolder(inside);
-      above.push_back(canonical);
-      CopyFolder(entry.path(), inside, above, written, output);
-      above.pop_back();
-    } else if (fs::is_regular_file(status)) {
-      if (!written.contains(inside.lexically_normal())) output.CopyFile(entry.path(), inside);
-    } else {
-      WriteMessage(Utf8FromPath(entry.path()) +
-                   " is neither a file nor a folder and is not copied");
-    }
-  }
-}
-
-void Split::CopyOtherFiles(OutputFolder& output) {
-  const std::set<fs::path> written = {Relative(deployments_path_), Relative(media_path_),
-                                      Relative(observations_path_)};
-  const fs::path folder = PathFromUtf8(package_.folder());
-  std::error_code error;
-  std::vector<fs::path> above = {fs::canonical(folder, error)};
-  CopyFolder(folder, {}, above, written, output);
 }
 
 void Split::WarnOfWhatWasMet() const {
@@ -552,12 +575,9 @@ std::vector<DeploymentOutcome> SplitPackage(const SplitRequest& request) {
   CheckOutputPlace(request.output, package.folder());
   Split split(request, package);
   OutputFolder output(request.output, request.force);
-  split.ReadMediaDays();
+  split.ReadMedia();
   split.CutDeployments();
-  split.ReadObservedMedia();
-  split.WriteMedia(output);
-  split.WriteObservations(output);
-  split.WriteDeployments(output);
+  split.WriteTables(output);
   split.CopyOtherFiles(output);
   output.Finish();
   split.WarnOfWhatWasMet();

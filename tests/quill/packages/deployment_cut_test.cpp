@@ -34,19 +34,27 @@ struct CutCase {
 
 PictureRow RowOf(const Day& day) { return DeploymentDay(day.year, day.month, day.day); }
 
+// An instant on the day: the day number's seconds, some hours into it.
+std::int64_t InstantOf(const Day& day) {
+  return std::int64_t{RowOf(day).day_number} * 86400 + 3600 * (day.day % 12);
+}
+
 class DeploymentCutTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(DeploymentCutTest, CutsAtGapsAndMovesAHeadOrTailOfMoreThanTheThreshold) {
   const CutCase& test = GetParam();
   MediaDays media;
-  for (const Day& day : test.media) media.Add(RowOf(day));
+  for (const Day& day : test.media) media.Add(RowOf(day), InstantOf(day));
+  std::vector<PictureRow> rows;
   PeriodList periods;
   DeploymentCut cut;
-  CutDeployment(RowOf(test.start), RowOf(test.end), media, test.threshold, periods, cut);
+  CutDeployment(RowOf(test.start), RowOf(test.end), media, test.threshold, rows, periods, cut);
   ASSERT_EQ(cut.parts.size(), test.parts.size());
   for (std::size_t i = 0; i < test.parts.size(); ++i) {
     EXPECT_EQ(cut.parts[i].first_day, RowOf(test.parts[i].first).day_number) << "part " << i;
     EXPECT_EQ(cut.parts[i].last_day, RowOf(test.parts[i].last).day_number) << "part " << i;
+    EXPECT_EQ(cut.parts[i].first_instant, InstantOf(test.parts[i].first)) << "part " << i;
+    EXPECT_EQ(cut.parts[i].last_instant, InstantOf(test.parts[i].last)) << "part " << i;
   }
   EXPECT_EQ(cut.head_moved, test.head_days != 0);
   EXPECT_EQ(cut.tail_moved, test.tail_days != 0);
@@ -157,17 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MediaDaysTest, KeepsEachDayOnceHoweverManyMediaThereAre) {
   MediaDays media;
   for (int round = 0; round < 1000; ++round) {
-    for (const int day : {9, 1, 5, 1, 30, 12}) media.Add(DeploymentDay(2021, 1, day));
+    for (const int day : {9, 1, 5, 1, 30, 12}) media.Add(DeploymentDay(2021, 1, day), round);
   }
   media.Order();
   std::vector<std::int32_t> days;
-  for (const PictureRow& row : media.rows()) days.push_back(row.day);
+  for (const MediaDays::Day& day : media.days()) {
+    days.push_back(day.row.day);
+    EXPECT_EQ(day.first_instant, 0);
+    EXPECT_EQ(day.last_instant, 999);
+  }
   EXPECT_EQ(days, (std::vector<std::int32_t>{1, 5, 9, 12, 30}));
+  std::vector<PictureRow> rows;
   PeriodList periods;
   DeploymentCut cut;
-  CutDeployment(DeploymentDay(2021, 1, 1), DeploymentDay(2021, 1, 31), media, 3, periods, cut);
+  CutDeployment(DeploymentDay(2021, 1, 1), DeploymentDay(2021, 1, 31), media, 3, rows, periods,
+                cut);
   ASSERT_EQ(cut.parts.size(), 4U);
-  EXPECT_LE(media.rows().capacity(), 256U);
+  EXPECT_LE(media.days().capacity(), 256U);
 }
 
 TEST(PartOfDayTest, FindsThePartThatBeginsLastOnOrBeforeTheDay) {

@@ -22,34 +22,31 @@ TEST(RepeatedIdsTest, FindsEachIdGivenAgainWithTheRowThatGaveItFirst) {
   EXPECT_EQ(first_rows, (std::vector<std::uint64_t>{0, 0, 0, 3, 0, 0, 3, 6}));
 }
 
-TEST(ObservedMediaTest, GivesEachNamedMediaItsNumber) {
-  ObservedMedia media;
-  EXPECT_TRUE(media.empty());
-  for (const char* id : {"m3", "m1", "m3", "m9"}) media.Add(id);
-  media.EndAdding();
-  EXPECT_FALSE(media.empty());
-  // m2 is named by no observation; m9 by one, but it is no media; m1's
-  // hash is taken to be shared, so it is kept by its bytes.
-  media.SetNumber("m1", 7, true);
-  media.SetNumber("m2", 8, false);
-  media.SetNumber("m3", 9, false);
-  EXPECT_EQ(media.NumberOf("m1"), 7U);
-  EXPECT_EQ(media.NumberOf("m3"), 9U);
-  EXPECT_EQ(media.NumberOf("m2"), 0U);
-  EXPECT_EQ(media.NumberOf("m9"), 0U);
-  EXPECT_EQ(media.NumberOf("m5"), 0U);
+TEST(MediaIndexTest, FindsEachMediaWithItsDeploymentAndDay) {
+  MediaIndex index;
+  const std::uint32_t count = 100000;
+  for (std::uint32_t i = 0; i < count; i += 2) {
+    index.Add("media-" + std::to_string(i), i % 7, static_cast<std::int32_t>(i));
+  }
+  index.Add("media-0", 9, 9);  // given again
+  EXPECT_EQ(index.EndAdding(), std::vector<std::uint64_t>{MediaIndex::Hash("media-0")});
+  for (std::uint32_t i = 2; i < count; ++i) {
+    const MediaIndex::Media* media = index.Find("media-" + std::to_string(i));
+    if (i % 2 == 1) {
+      ASSERT_EQ(media, nullptr) << i;
+      continue;
+    }
+    ASSERT_NE(media, nullptr) << i;
+    EXPECT_EQ(media->deployment, i % 7);
+    EXPECT_EQ(media->day, static_cast<std::int32_t>(i));
+  }
+  EXPECT_NE(index.Find("media-0"), nullptr);
 }
 
-TEST(ObservedMediaTest, FindsManyMedia) {
-  ObservedMedia media;
-  const std::uint32_t count = 100000;
-  for (std::uint32_t i = 0; i < count; i += 2) media.Add("media-" + std::to_string(i));
-  media.EndAdding();
-  for (std::uint32_t i = 0; i < count; ++i)
-    media.SetNumber("media-" + std::to_string(i), i + 1, false);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    ASSERT_EQ(media.NumberOf("media-" + std::to_string(i)), i % 2 == 0 ? i + 1 : 0U) << i;
-  }
+TEST(MediaIndexTest, FindsNothingWithoutMedia) {
+  MediaIndex index;
+  EXPECT_TRUE(index.EndAdding().empty());
+  EXPECT_EQ(index.Find("m1"), nullptr);
 }
 
 }  // namespace
