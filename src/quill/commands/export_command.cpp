@@ -14,6 +14,7 @@
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
+#include "quill/system/usage_error.h"
 #include "quill/tables/csv_writer.h"
 
 namespace quill {
@@ -34,9 +35,19 @@ struct ExportOptions {
   std::string folder;
   std::string output;
   bool force = false;
+  std::string ends = "whole";
 };
 
-int RunExport(const ExportOptions& options) {
+// --ends: how camop counts a location's first and last day.
+CamopEnds CamopEndsOf(const CLI::App& command, const ExportOptions& options) {
+  if (command.count("--ends") > 0 && options.format != "camop") {
+    throw UsageError("--ends is for camop, not " + options.format);
+  }
+  return options.ends == "half" ? CamopEnds::kHalf : CamopEnds::kWhole;
+}
+
+int RunExport(const CLI::App& command, const ExportOptions& options) {
+  const CamopEnds ends = CamopEndsOf(command, options);
   const std::optional<std::filesystem::path> output = PathFromOption(options.output);
   if (output) CheckReplaceable(*output, options.force);
   const std::filesystem::path date_list_path =
@@ -45,8 +56,9 @@ int RunExport(const ExportOptions& options) {
   const DateList list = ReadDateListFile(date_list_path);
   const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);
   CsvWriter csv(*sink);
-  WriteExport(ExportFormats().at(options.format), list, Utf8FromPath(date_list_path), csv,
-              [](const std::string& warning) { WriteMessage(warning); });
+  WriteExport(
+      ExportFormats().at(options.format), list, Utf8FromPath(date_list_path), csv,
+      [](const std::string& warning) { WriteMessage(warning); }, ends);
   sink->Finish();
   return kQuillSuccess;
 }
@@ -79,6 +91,14 @@ Command AddExportCommand(CLI::App& app) {
       ->type_name("");
   AddOutputOptions(*command, options->output, options->force,
                    "Write the table to FILE instead of standard output");
+  command
+      ->add_option("--ends", options->ends,
+                   "How camop counts each location's first and last day: whole (1, as every "
+                   "day of a period; both ends of a period are days it ran) or half (0.5, as "
+                   "camtrapR's cameraOperation counts the setup and retrieval days when only "
+                   "dates are given) [default: whole]")
+      ->type_name("whole|half")
+      ->check(CLI::IsMember({"whole", "half"}).description(""));
   command->footer(
       "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and\n"
       "writes it as a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the\n"
@@ -89,8 +109,9 @@ Command AddExportCommand(CLI::App& app) {
       "Examples:\n"
       "  quill export periods survey-2019\n"
       "  quill export cttable survey-2019 -o cttable.csv\n"
-      "  quill export camop -o camop.csv --force");
-  return {command, [options] { return RunExport(*options); }};
+      "  quill export camop -o camop.csv --force\n"
+      "  quill export camop --ends half -o camop.csv   # camtrapR's numbers");
+  return {command, [options, command] { return RunExport(*command, *options); }};
 }
 
 }  // namespace quill

@@ -103,6 +103,27 @@ TEST_F(ExportCommandTest, FailsWithoutADateList) {
       << outcome.diagnostics;
 }
 
+TEST_F(ExportCommandTest, CountsTheEndsOfCamopAsHalvesWhenTold) {
+  folder_.WriteFile("DateList.txt", kDateList);
+  const RunOutcome half = Quill({"export", "camop", "--ends", "half"});
+  EXPECT_TRUE(EndedWith(half, 0));
+  EXPECT_EQ(half.output,
+            "location,2016-03-05,2016-03-06,2016-03-07,2016-03-08,2016-03-09,2016-03-10,"
+            "2016-03-11,2016-03-12,2016-03-13,2016-03-14\n"
+            "North gate,0.5,1,1,1,0,0,0,1,1,0.5\n"
+            "One day,NA,NA,NA,NA,NA,0.5,NA,NA,NA,NA\n");
+  const RunOutcome whole = Quill({"export", "camop", "--ends", "whole"});
+  EXPECT_TRUE(EndedWith(whole, 0));
+  EXPECT_NE(whole.output.find("\nNorth gate,1,1,1,1,0,0,0,1,1,1\n"), std::string::npos)
+      << whole.output;
+  const RunOutcome other = Quill({"export", "periods", "--ends", "half"});
+  EXPECT_TRUE(EndedWith(other, 2));
+  EXPECT_EQ(other.output, "");
+  EXPECT_EQ(other.diagnostics,
+            "quill: --ends is for camop, not periods\n"
+            "quill: run 'quill export --help' to see how it is used\n");
+}
+
 TEST_F(ExportCommandTest, RefusesAnUnknownFormatAsAUsageError) {
   folder_.WriteFile("DateList.txt", kDateList);
   const RunOutcome outcome = Quill({"export", "excel"});
