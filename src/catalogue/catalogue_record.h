@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace quill {
+#include "catalogue/catalogue_format.h"
 
-inline constexpr int kNameWidth = 25;
+namespace quill {
 
 // A location name or picture field: exactly 25 raw bytes, blanks included.
 // Two names are the same location only when every byte is equal.

@@ -38,8 +38,8 @@ std::vector<DayRange> GapDays(std::span<const DayRange> periods);
 bool SpanOfPeriods(std::span<const OperatingPeriod> periods, DayRange& span);
 bool SpanOfDateList(const DateList& list, DayRange& span);
 
-// "yyyy-mm-dd", appended. The year has four digits: every date of a date
-// list lies in the years 1 to 9999.
+// "yyyy-mm-dd" (base/iso_date.h), appended. The year has four digits:
+// every date of a date list lies in the years 1 to 9999.
 void AppendIsoDate(date::sys_days day, std::string& text);
 std::string IsoDate(date::sys_days day);
 
