@@ -24,9 +24,22 @@ std::string ShortNameProblem(std::string_view short_name) {
   throw FatalError(DescribePlace(place, field) + ": " + problem);
 }
 
+// The delimiter of the names table at `path`: its header is always
+// name,short_name, so a header of one column that holds another delimiter
+// (';' from a spreadsheet, say) shows the one it is written with, whatever
+// the delimiter of the source.
+char NamesDelimiter(const std::string& path, char delimiter) {
+  TableFile file(path);
+  CsvReader reader(file, path, delimiter, CsvReader::Parsing::kInline);
+  const TableHeader header(reader);
+  const char seeming = header.SeemingDelimiter();
+  return header.Has("name") || seeming == 0 ? delimiter : seeming;
+}
+
 }  // namespace
 
-ShortNames ShortNames::Read(const std::string& path, char delimiter) {
+ShortNames ShortNames::Read(const std::string& path, char given_delimiter) {
+  const char delimiter = NamesDelimiter(path, given_delimiter);
   TableFile file(path);
   CsvReader reader(file, path, delimiter);
   const TableHeader header(reader);

@@ -12,9 +12,11 @@ namespace quill {
 class ShortNames {
  public:
   ShortNames() = default;
-  // Reads the table at `path`. Throws FatalError, naming the row, for a
-  // short name that cannot stand in the catalogue's columns (empty, longer
-  // than 25 bytes, with a control character) and for a name given twice.
+  // Reads the table at `path`, whose fields are separated by `delimiter`
+  // or by the ',', ';' or tab that its header shows. Throws FatalError,
+  // naming the row, for a short name that cannot stand in the catalogue's
+  // columns (empty, longer than 25 bytes, with a control character) and
+  // for a name given twice.
   static ShortNames Read(const std::string& path, char delimiter);
 
   // The name written for the location called `name`: its short name, or

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
 
+#include "base/fatal_error.h"
 #include "base/system_error.h"
 #include "quill/reports/date_list_days.h"
 #include "quill/system/file_paths.h"
@@ -19,9 +21,34 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// A date list missing from a folder that is there: the step that makes it
+// has not been run there yet.
+[[noreturn]] void RefuseMissingDateList(const std::filesystem::path& path,
+                                        const std::string& shown) {
+  const std::filesystem::path folder = path.parent_path();
+  std::string command = "quill periods --days N";
+  if (!folder.empty()) {
+    const std::string name = Utf8FromPath(folder);
+    command += name.find(' ') == std::string::npos ? " " + name : " \"" + name + "\"";
+  }
+  throw FatalError(shown + " is not there yet; '" + command +
+                   "' makes it from AllPictures.txt, N being the longest gap in days that "
+                   "still counts as one stretch of operation (2 to 30; 'quill thresholds' shows "
+                   "what each gives)");
+}
+
 std::string ReadWholeFile(const std::filesystem::path& path, const std::string& shown) {
   const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
-  if (!file) FailWithSystemError(shown + " cannot be opened", errno);
+  if (!file) {
+    const int error = errno;
+    std::error_code status_error;
+    const std::filesystem::path folder = path.parent_path();
+    if (error == ENOENT &&
+        (folder.empty() || std::filesystem::is_directory(folder, status_error))) {
+      RefuseMissingDateList(path, shown);
+    }
+    FailWithSystemError(shown + " cannot be opened", error);
+  }
   std::string bytes;
   std::array<char, std::size_t{1} << 16> block{};
   for (;;) {

@@ -101,6 +101,14 @@ TEST_F(ExportCommandTest, FailsWithoutADateList) {
   EXPECT_NE(outcome.diagnostics.find("quill: nowhere"), std::string::npos) << outcome.diagnostics;
   EXPECT_NE(outcome.diagnostics.find("DateList.txt cannot be opened"), std::string::npos)
       << outcome.diagnostics;
+  // In a folder that is there, the date list is the step before.
+  folder_.MakeFolder("survey");
+  const RunOutcome in_folder = Quill({"export", "camop", "survey"});
+  EXPECT_TRUE(EndedWith(in_folder, 1));
+  EXPECT_NE(in_folder.diagnostics.find("DateList.txt is not there yet; 'quill periods --days N "
+                                       "survey' makes it from AllPictures.txt"),
+            std::string::npos)
+      << in_folder.diagnostics;
 }
 
 TEST_F(ExportCommandTest, CountsTheEndsOfCamopAsHalvesWhenTold) {
