@@ -48,10 +48,15 @@ std::size_t TableHeader::Find(std::string_view name) const {
   }
   if (const char seeming = SeemingDelimiter(); seeming != 0) {
     const bool tab = seeming == '\t';
-    const std::string quoted = "'" + std::string(1, seeming) + "'";
-    message += "; the header is one column that holds " + (tab ? "tabs" : quoted) +
-               ": a table whose fields are separated by " + (tab ? "tabs" : quoted) +
-               " needs --delimiter " + (tab ? "tab" : quoted);
+    std::string quoted(3, '\'');
+    quoted[1] = seeming;
+    const std::string_view shown = tab ? std::string_view("tabs") : std::string_view(quoted);
+    message += "; the header is one column that holds ";
+    message += shown;
+    message += ": a table whose fields are separated by ";
+    message += shown;
+    message += " needs --delimiter ";
+    message += tab ? std::string_view("tab") : std::string_view(quoted);
   }
   throw FatalError(message);
 }
