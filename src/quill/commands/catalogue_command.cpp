@@ -4,18 +4,23 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/photos/media_walk.h"
+#include "quill/pictures/clock_check.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/pictures/short_names.h"
+#include "quill/pictures/suggested_names.h"
 #include "quill/sources/catalogue_sources.h"
+#include "quill/sources/source_findings.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
@@ -25,6 +30,9 @@ namespace quill {
 namespace {
 
 constexpr const char* kDefaultOutput = "AllPictures.txt";
+// What --shorten-names puts after the catalogue's stem for its table of
+// short names.
+constexpr const char* kNamesTableSuffix = ".names.csv";
 
 // The kinds of source, as bits, so that an option can name those it serves.
 enum KindBit : unsigned {
@@ -66,7 +74,10 @@ struct CatalogueOptions {
   bool force = false;
   std::string delimiter = ",";
   std::string names;
+  std::string write_names;  // --write-names FILE
+  bool shorten_names = false;
   bool skip_undated = false;
+  bool skip_unplaced = false;
 };
 
 KindBit KindOf(const std::string& kind) {
@@ -129,40 +140,110 @@ void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit ki
   if (!options.source.date_format.empty()) DateFormat{options.source.date_format};
   options.source.extensions = command.count("--ext") > 0 ? ExtensionsOf(options.source.extensions)
                                                          : DefaultMediaExtensions();
+  options.source.keep_unplaced = options.skip_unplaced;
 }
 
-void ReadSource(KindBit kind, const SourceOptions& source, PictureCollection& collection) {
+SourceFindings ReadSource(KindBit kind, const SourceOptions& source,
+                          PictureCollection& collection) {
   switch (kind) {
     case kPhotos:
-      ReadPhotos(source, collection);
-      break;
+      return ReadPhotos(source, collection);
     case kCamtrapDp:
-      ReadCamtrapDp(source, collection);
-      break;
+      return ReadCamtrapDp(source, collection);
     case kCamtrapr:
     case kCsv:
-      ReadRecordTable(source, kind == kCamtrapr, collection);
-      break;
+      return ReadRecordTable(source, kind == kCamtrapr, collection);
     case kTimelapse:
-      ReadTimelapse(source, collection);
-      break;
+      return ReadTimelapse(source, collection);
   }
+  return {};
+}
+
+CollectionRules RulesOf(KindBit kind, const CatalogueOptions& options) {
+  CollectionRules rules;
+  rules.skip_undated = options.skip_undated;
+  rules.skip_unplaced = options.skip_unplaced;
+  rules.date_format_option = (kind & kColumnKinds) != 0;
+  rules.today = Today();
+  return rules;
+}
+
+// The table of --shorten-names beside the catalogue at `output`:
+// AllPictures.names.csv beside AllPictures.txt.
+std::filesystem::path NamesTableBeside(const std::filesystem::path& output) {
+  std::filesystem::path names = output;
+  names.replace_filename(output.stem().string() + kNamesTableSuffix);
+  return names;
+}
+
+std::string CountOf(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "12 location names, 3 of them changed to fit columns 1-25"
+std::string DescribeNamesTable(const std::vector<SuggestedName>& suggested) {
+  const auto changed = static_cast<std::size_t>(
+      std::count_if(suggested.begin(), suggested.end(),
+                    [](const SuggestedName& entry) { return entry.name != entry.short_name; }));
+  return CountOf(suggested.size(), "location name", "location names") + ", " +
+         std::to_string(changed) + " of them changed to fit columns 1-25";
+}
+
+// --write-names FILE: the names of the source's locations, each with a
+// short name suggested, and no catalogue.
+int WriteNamesTable(KindBit kind, CatalogueOptions& options) {
+  OutputFile file(PathFromUtf8(options.write_names), options.force);
+  // Only the locations count: photos are not dated, and no picture is
+  // refused or listed for its date or its place.
+  options.source.names_only = true;
+  options.source.keep_unplaced = true;
+  CatalogueOptions quiet = options;
+  quiet.skip_undated = false;
+  quiet.skip_unplaced = false;
+  PictureCollection collection(RulesOf(kind, quiet));
+  const SourceFindings findings = ReadSource(kind, options.source, collection);
+  const std::vector<std::string> names = collection.LocationNames();
+  if (names.empty()) throw FatalError(DescribeNothingFound(findings, collection, "location name"));
+  const std::vector<SuggestedName> suggested = SuggestShortNames(names);
+  ShortNames::Write(suggested, file);
+  WriteMessage(options.write_names + ": " + DescribeNamesTable(suggested));
+  return kQuillSuccess;
 }
 
 int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
   const KindBit kind = KindOf(options.kind);
   CheckOptions(command, options, kind);
+  if (!options.write_names.empty()) return WriteNamesTable(kind, options);
   const std::string output = options.output.empty() ? kDefaultOutput : options.output;
-  // An existing catalogue and a folder that cannot take one are refused
-  // before the source is read; the file appears only once it is whole.
+  // An existing catalogue (or table of short names) and a folder that
+  // cannot take one are refused before the source is read; each file
+  // appears only once it is whole.
   OutputFile file(PathFromUtf8(output), options.force);
-  const ShortNames short_names = options.names.empty()
-                                     ? ShortNames{}
-                                     : ShortNames::Read(options.names, options.source.delimiter);
-  PictureCollection collection(options.skip_undated);
-  ReadSource(kind, options.source, collection);
+  const std::filesystem::path names_path = NamesTableBeside(PathFromUtf8(output));
+  std::optional<OutputFile> names_file;
+  if (options.shorten_names) names_file.emplace(names_path, options.force);
+  ShortNames short_names = options.names.empty()
+                               ? ShortNames{}
+                               : ShortNames::Read(options.names, options.source.delimiter);
+  PictureCollection collection(RulesOf(kind, options));
+  const SourceFindings findings = ReadSource(kind, options.source, collection);
+  collection.RefuseLeftOut();
+  if (collection.picture_count() == 0) {
+    throw FatalError(DescribeNothingFound(findings, collection, "picture"));
+  }
+  std::vector<SuggestedName> suggested;
+  if (names_file) {
+    suggested = SuggestShortNames(collection.LocationNames());
+    short_names = ShortNames::Of(suggested);
+    // The table is in place before the catalogue whose names it explains.
+    ShortNames::Write(suggested, *names_file);
+  }
   collection.WriteCatalogue(short_names, file);
   WriteMessage(output + ": " + collection.Summary());
+  if (names_file) WriteMessage(Utf8FromPath(names_path) + ": " + DescribeNamesTable(suggested));
+  if (const std::string passed_over = DescribePassedOver(findings); !passed_over.empty()) {
+    WriteMessage(passed_over);
+  }
   return kQuillSuccess;
 }
 
@@ -239,12 +320,33 @@ Command AddCatalogueCommand(CLI::App& app) {
   add_text("--delimiter", options->delimiter, "C",
            "The byte between the fields of the tables read, --names included: ';' for "
            "spreadsheets that use semicolons, tab (default: ,)");
-  add_text("--names", options->names, "FILE",
-           "Give locations other names in the catalogue: a CSV table with the header "
-           "name,short_name, for names longer than 25 bytes");
+  CLI::Option* names =
+      command
+          ->add_option("--names", options->names,
+                       "Give locations other names in the catalogue: a CSV table with the "
+                       "header name,short_name, for names too long for the 25 columns")
+          ->type_name("FILE");
+  CLI::Option* write_names =
+      command
+          ->add_option("--write-names", options->write_names,
+                       "Write no catalogue, but FILE: every location name of SOURCE with a "
+                       "short name suggested (cut to 25 columns, ~1, ~2 where cut names would "
+                       "be alike), to edit and give to --names")
+          ->type_name("FILE");
+  CLI::Option* shorten_names =
+      command->add_flag("--shorten-names", options->shorten_names,
+                        "Give locations the short names --write-names suggests, and keep the "
+                        "table of them beside the catalogue (AllPictures.names.csv)");
+  names->excludes(write_names)->excludes(shorten_names);
+  write_names->excludes(shorten_names);
   command->add_flag("--skip-undated", options->skip_undated,
                     "Leave out pictures without a usable date and list them, instead of "
                     "refusing to write the catalogue");
+  command->add_flag("--skip-unplaced", options->skip_unplaced,
+                    "Leave out pictures that have no place in the catalogue (a file above the "
+                    "location level, a row without a location, a name with a line break or "
+                    "another control character) and list them, instead of refusing to write "
+                    "the catalogue");
   command
       ->add_option("--ext", options->source.extensions,
                    "The extensions of the media files to read, in any case (photos; default: "

@@ -78,7 +78,7 @@ Deployments ReadDeployments(const std::string& path, const SourceOptions& option
 
 }  // namespace
 
-void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) {
+SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) {
   const std::string folder = PackageFolder(options.path);
   const std::string field =
       options.location_field.empty() ? kLocationField : options.location_field;
@@ -94,7 +94,9 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
   // fileName is optional in Camtrap DP: without it, pictures have no names.
   RowPictures pictures(header, header.Has(kFileNameField) ? kFileNameField : "",
                        RowDates::InIsoForm(header, kTimestampField));
-  ForEachRow(reader, [&](const SourcePlace& place) {
+  SourceFindings findings;
+  findings.where = media_path;
+  findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view deployment_id = reader.Field(deployment_column);
     const auto found = deployments.find(deployment_id);
     if (found == deployments.end()) {
@@ -102,17 +104,22 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
                        Quoted(deployment_id) + " is no deployment of " + deployments_path);
     }
     Deployment& deployment = found->second;
-    if (!deployment.id) {
-      const SourcePlace deployment_place{deployments_path, deployment.row};
-      if (deployment.location.empty()) {
-        throw FatalError(DescribePlace(deployment_place, location_label) + ": deployment " +
-                         Quoted(found->first) +
-                         " has no location (--location-field locationID takes its ID)");
-      }
+    const SourcePlace deployment_place{deployments_path, deployment.row};
+    if (deployment.location.empty()) {
+      collection.AddUnplaced(place, {},
+                             "deployment " + Quoted(found->first) + " has no location in " +
+                                 DescribePlace(deployment_place, location_label) +
+                                 " (--location-field locationID takes its ID)");
+      return;
+    }
+    // A location that is no place in the catalogue is left out with each
+    // of its pictures.
+    if (!deployment.id || *deployment.id == PictureCollection::kUnplaced) {
       deployment.id = collection.AddLocation(deployment.location, deployment_place, location_label);
     }
     pictures.Add(reader, place, *deployment.id, collection);
   });
+  return findings;
 }
 
 }  // namespace quill

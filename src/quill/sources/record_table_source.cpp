@@ -19,7 +19,8 @@ std::string Or(const std::string& given, const char* otherwise) {
 
 }  // namespace
 
-void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollection& collection) {
+SourceFindings ReadRecordTable(const SourceOptions& options, bool camtrapr,
+                               PictureCollection& collection) {
   const std::string location_column =
       camtrapr ? Or(options.location_column, kStationColumn) : options.location_column;
   const std::string picture_column =
@@ -35,10 +36,13 @@ void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollect
   RowPictures pictures(header, picture_column,
                        RowDates::InFormat(header, date_column, std::move(format)));
   const std::string location_label = ColumnLabel(location_column);
-  ForEachRow(reader, [&](const SourcePlace& place) {
+  SourceFindings findings;
+  findings.where = options.path;
+  findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
     const auto id = collection.AddLocation(reader.Field(location), place, location_label);
     pictures.Add(reader, place, id, collection);
   });
+  return findings;
 }
 
 }  // namespace quill
