@@ -14,7 +14,7 @@ struct SourceOptions {
   std::string path;  // SOURCE, UTF-8
   char delimiter = ',';
   int location_level = 1;
-  std::string location_field;  // camtrap-dp: the column of deployments.csv
+  std::string location_field;  // camtrap-dp: the column of the deployments table
   std::string location_column;
   std::string picture_column;
   std::string date_column;
@@ -32,7 +32,8 @@ struct SourceOptions {
 // naming the file, the row and the field, or is left to the collection's
 // rules (a picture without a date or without a place).
 
-// A Camtrap DP data package: a folder with deployments.csv and media.csv.
+// A Camtrap DP data package: a folder (with its datapackage.json, or with
+// deployments.csv and media.csv) or its descriptor.
 SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection);
 // A table with one picture a row, columns named by the options (csv), or
 // a camtrapR record table (camtrapr: the defaults are camtrapR's columns).
