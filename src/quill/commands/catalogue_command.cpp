@@ -121,6 +121,19 @@ std::vector<std::string> ExtensionsOf(const std::vector<std::string>& given) {
   return extensions;
 }
 
+// --names, --write-names and --shorten-names: one way to name the locations.
+void CheckNaming(const CLI::App& command) {
+  const auto given = [&command](const char* option) { return command.count(option) > 0 ? 1 : 0; };
+  if (given("--names") + given("--write-names") + given("--shorten-names") > 1) {
+    throw UsageError(
+        "--names, --write-names and --shorten-names are three ways to name the locations: give "
+        "one of them");
+  }
+  if (given("--write-names") + given("--output") > 1) {
+    throw UsageError("--write-names writes no catalogue for -o to name: its FILE is the table");
+  }
+}
+
 // Refuses, before any work, a command line whose options do not fit its
 // kind of source.
 void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit kind) {
@@ -141,6 +154,7 @@ void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit ki
   options.source.extensions = command.count("--ext") > 0 ? ExtensionsOf(options.source.extensions)
                                                          : DefaultMediaExtensions();
   options.source.keep_unplaced = options.skip_unplaced;
+  CheckNaming(command);
 }
 
 SourceFindings ReadSource(KindBit kind, const SourceOptions& source,
@@ -261,8 +275,12 @@ constexpr const char* kFooter =
 
 Every line: location in columns 1-25, picture in 27-51, date yyyy-mm-dd in 53-62, the time in
 64-71 where the source has one, CR LF; by location, then date and time, then picture name.
-A location name longer than 25 bytes, two names written alike, a control character in a name
-and a picture without a usable date are refused, never changed silently.
+Columns count bytes: a letter with an accent takes two. Nothing is changed silently: a source
+without pictures, a location name too long for columns 1-25, two names written alike, a picture
+without a place (a file above the location level, a row without a location, a control
+character in a name) and one without a usable date are refused; --shorten-names, --names,
+--skip-unplaced and --skip-undated say what to do instead. A picture more than 365 days from
+every other of its location, or after today, is named: check the camera's clock.
 
 Exit status: 0 written, 1 bad input or a failure (nothing written), 2 a usage error.
 
@@ -270,6 +288,9 @@ Examples:
   quill catalogue photos "D:/Survey 2023"
   quill catalogue camtrap-dp package -o survey/AllPictures.txt
   quill catalogue camtrapr record_table.csv --names short-names.csv --force
+  quill catalogue camtrap-dp package --write-names names.csv
+  quill catalogue camtrap-dp package --shorten-names
+  quill catalogue timelapse TimelapseData.csv --skip-unplaced
   quill catalogue csv sightings.csv --delimiter ';' --location-column Site --date-column Taken --date-format %d.%m.%Y)";
 
 }  // namespace
@@ -316,31 +337,29 @@ Command AddCatalogueCommand(CLI::App& app) {
            "The column of the picture's date (camtrapr default: DateTimeOriginal; timelapse "
            "default: DateTime, or Date and Time; csv: required)");
   add_text("--date-format", options->source.date_format, "FMT",
-           "How the date column is written, strftime style, such as %d/%m/%Y; a time of day "
-           "(hh:mm:ss) may follow a date without one (csv default: %Y-%m-%d; camtrapr default: "
-           "%Y-%m-%d %H:%M:%S)");
+           "How the date column is written, in strftime codes: %d the day, %m the month, %Y "
+           "the year (%y of two digits), %b the month's name, %H:%M:%S the time; %d/%m/%Y reads "
+           "31/12/2019. A time of day (hh:mm:ss) may follow a date without one (csv default: "
+           "%Y-%m-%d; camtrapr default: %Y-%m-%d %H:%M:%S)");
   add_text("--delimiter", options->delimiter, "C",
-           "The byte between the fields of the tables read, --names included: ';' for "
-           "spreadsheets that use semicolons, tab (default: ,)");
-  CLI::Option* names =
-      command
-          ->add_option("--names", options->names,
-                       "Give locations other names in the catalogue: a CSV table with the "
-                       "header name,short_name, for names too long for the 25 columns")
-          ->type_name("FILE");
-  CLI::Option* write_names =
-      command
-          ->add_option("--write-names", options->write_names,
-                       "Write no catalogue, but FILE: every location name of SOURCE with a "
-                       "short name suggested (cut to 25 columns, ~1, ~2 where cut names would "
-                       "be alike), to edit and give to --names")
-          ->type_name("FILE");
-  CLI::Option* shorten_names =
-      command->add_flag("--shorten-names", options->shorten_names,
-                        "Give locations the short names --write-names suggests, and keep the "
-                        "table of them beside the catalogue (AllPictures.names.csv)");
-  names->excludes(write_names)->excludes(shorten_names);
-  write_names->excludes(shorten_names);
+           "The character between the fields of SOURCE's tables: ';' for spreadsheets that "
+           "use semicolons, tab for tabs (default: ,); a --names table is read with the one its "
+           "header shows");
+  command
+      ->add_option("--names", options->names,
+                   "Give locations other names in the catalogue: a CSV table with the "
+                   "header name,short_name, for names too long for columns 1-25 (25 bytes: a "
+                   "letter with an accent takes two)")
+      ->type_name("FILE");
+  command
+      ->add_option("--write-names", options->write_names,
+                   "Write no catalogue, but FILE: every location name of SOURCE with a "
+                   "short name suggested (cut to fit columns 1-25, with ~1, ~2 where cut names "
+                   "would be alike), to edit and give to --names")
+      ->type_name("FILE");
+  command->add_flag("--shorten-names", options->shorten_names,
+                    "Give locations the short names --write-names suggests, and keep the "
+                    "table of them beside the catalogue (AllPictures.names.csv)");
   command->add_flag("--skip-undated", options->skip_undated,
                     "Leave out pictures without a usable date and list them, instead of "
                     "refusing to write the catalogue");

@@ -101,8 +101,9 @@ Command AddExportCommand(CLI::App& app) {
       ->check(CLI::IsMember({"whole", "half"}).description(""));
   command->footer(
       "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and\n"
-      "writes it as a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the\n"
-      "blanks that pad them to 25 bytes; dates are yyyy-mm-dd; 'days' counts both\n"
+      "writes it as a CSV table, as R's read.csv, pandas and spreadsheets read it\n"
+      "(UTF-8, LF line ends; the man page has the details). Names lose the\n"
+      "blanks that fill their 25 columns; dates are yyyy-mm-dd; 'days' counts both\n"
       "ends. A date list that cannot be read is refused with the line it fails on,\n"
       "and nothing is written.\n"
       "\n"

@@ -124,7 +124,8 @@ TEST_F(CatalogueNamesTest, TakesOneWayToNameTheLocations) {
       Quill({"catalogue", "camtrapr", "records.csv", "--names", "n.csv", "--shorten-names"});
   EXPECT_TRUE(EndedWith(outcome, 2));
   EXPECT_EQ(outcome.diagnostics,
-            "quill: --names excludes --shorten-names\n"
+            "quill: --names, --write-names and --shorten-names are three ways to name the "
+            "locations: give one of them\n"
             "quill: run 'quill catalogue --help' to see how it is used\n");
 }
 
