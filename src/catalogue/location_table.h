@@ -59,15 +59,25 @@ class LocationTable {
   // name has not been seen before. Inline, since a shuffled catalogue looks
   // up nearly every picture's name; only a new name leaves the inline path.
   std::uint32_t FindOrAdd(const NameField& name) {
+    const std::uint32_t index =
+        FindBy(name, [&](std::uint32_t entry) { return entries_[entry].name == name; });
+    return index != kNoLocation ? index : Add(name);
+  }
+
+  // The entry of `name`, or kNoLocation, for a caller that keeps each
+  // entry's name beside data of its own: `is_named(entry)` tells whether
+  // the caller's copy of that entry's name is `name`, so that a lookup
+  // reads the caller's data, not the table's entries.
+  template <typename IsNamed>
+  std::uint32_t FindBy(const NameField& name, IsNamed&& is_named) const {
+    if (slots_.empty()) return kNoLocation;
     const std::size_t mask = slots_.size() - 1;
-    if (!slots_.empty()) {
-      for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
-           slot = (slot + 1) & mask) {
-        const std::uint32_t index = slots_[slot] - 1;
-        if (entries_[index].name == name) return index;
-      }
+    for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
+         slot = (slot + 1) & mask) {
+      const std::uint32_t index = slots_[slot] - 1;
+      if (is_named(index)) return index;
     }
-    return Add(name);
+    return kNoLocation;
   }
 
   // Drops every entry from `count` on.

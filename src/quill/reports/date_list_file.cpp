@@ -1,14 +1,10 @@
 #include "quill/reports/date_list_file.h"
 
-#include <array>
-#include <cerrno>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "base/fatal_error.h"
-#include "base/system_error.h"
 #include "quill/reports/date_list_days.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
@@ -17,63 +13,35 @@
 namespace quill {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // A date list missing from a folder that is there: the step that makes it
-// has not been run there yet.
-[[noreturn]] void RefuseMissingDateList(const std::filesystem::path& path,
-                                        const std::string& shown) {
-  const std::filesystem::path folder = path.parent_path();
+// has not been run there yet. A missing folder is left to the reading.
+void RefuseMissingDateList(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = PathFromUtf8(path);
+  if (std::filesystem::status(file, error).type() != std::filesystem::file_type::not_found) {
+    return;
+  }
+  const std::filesystem::path folder = file.parent_path();
+  if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return;
   std::string command = "quill periods --days N";
   if (!folder.empty()) {
     const std::string name = Utf8FromPath(folder);
     command += name.find(' ') == std::string::npos ? " " + name : " \"" + name + "\"";
   }
-  throw FatalError(shown + " is not there yet; '" + command +
+  throw FatalError(path + " is not there yet; '" + command +
                    "' makes it from AllPictures.txt, N being the longest gap in days that "
                    "still counts as one stretch of operation (2 to 30; 'quill thresholds' shows "
                    "what each gives)");
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path, const std::string& shown) {
-  const std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, "rb"));
-  if (!file) {
-    const int error = errno;
-    std::error_code status_error;
-    const std::filesystem::path folder = path.parent_path();
-    if (error == ENOENT &&
-        (folder.empty() || std::filesystem::is_directory(folder, status_error))) {
-      RefuseMissingDateList(path, shown);
-    }
-    FailWithSystemError(shown + " cannot be opened", error);
-  }
-  std::string bytes;
-  std::array<char, std::size_t{1} << 16> block{};
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    bytes.append(block.data(), got);
-    if (got == block.size()) continue;
-    if (std::ferror(file.get()) != 0) FailWithSystemError(shown + " cannot be read", errno);
-    return bytes;
-  }
-}
-
 }  // namespace
 
-std::filesystem::path PathInFolder(const std::optional<std::filesystem::path>& folder,
-                                   const char* name) {
-  return folder ? *folder / name : std::filesystem::path(name);
-}
-
-DateList ReadDateListFile(const std::filesystem::path& path) {
-  const std::string shown = Utf8FromPath(path);
-  DateList list = ReadDateList(ReadWholeFile(path, shown), shown);
+DateList ReadDateListFile(const std::string& path) {
+  RefuseMissingDateList(path);
+  DateList list = ReadDateList(ReadWholeFile(path), path);
   for (const DateListLocation& location : list.locations) {
     const std::string_view name = UnpaddedName(location.name);
-    const std::string where = shown + ", line " + std::to_string(location.header_line) + ": ";
+    const std::string where = path + ", line " + std::to_string(location.header_line) + ": ";
     if (name.empty()) {
       WriteMessage(where + "the location's name is all blanks; it goes out as an empty name");
     } else if (!IsUtf8(name)) {

@@ -85,7 +85,7 @@ SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& co
   const std::size_t deployment_column = header.Find(fields.deployment_id);
   // fileName is optional in Camtrap DP: without it, pictures have no names.
   RowPictures pictures(header, header.Has(fields.file_name) ? fields.file_name : "",
-                       RowDates::InIsoForm(header, fields.timestamp));
+                       RowDates::InIsoForm(header, fields.timestamp), options.utc_offset);
   SourceFindings findings;
   findings.where = media_path;
   findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
@@ -112,6 +112,7 @@ SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& co
     }
     pictures.Add(reader, place, *deployment.id, collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
   return findings;
 }
 

@@ -1,9 +1,12 @@
 #include <string_view>
 #include <utility>
 
+#include "quill/photos/media_date_choice.h"
 #include "quill/photos/media_dates.h"
+#include "quill/pictures/local_times.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/system/file_paths.h"
+#include "quill/system/messages.h"
 
 namespace quill {
 
@@ -15,6 +18,7 @@ SourceFindings ReadPhotos(const SourceOptions& options, PictureCollection& colle
   search.keep_unplaced = options.keep_unplaced;
   PictureFields fields;
   fields.date_form = kExifForm;
+  LocalTimes local_times(options.utc_offset);
   FoundMedia found = options.names_only ? FindMediaFiles(search) : ReadMediaDates(search);
   for (const MediaFile& file : found.files) {
     // The file's path names it in every message; the tag, where one gave
@@ -34,9 +38,16 @@ SourceFindings ReadPhotos(const SourceOptions& options, PictureCollection& colle
                               ? "no date tag (DateTimeOriginal, CreateDate or MediaCreateDate)"
                               : std::string_view(file.read_error);
     const auto location = collection.AddLocation(file.location, place, {});
-    collection.AddPicture(location, file.file_name, file.date, ReadExifDate(file.date), place,
+    DateReading reading = ReadExifDate(file.date);
+    if (options.video_times_utc && file.date_group == kQuickTimeGroup &&
+        reading.zone == WrittenZone::kNone) {
+      reading.zone = WrittenZone::kUtc;
+    }
+    collection.AddPicture(location, file.file_name, file.date, local_times.Take(reading), place,
                           fields);
   }
+  const std::string times = local_times.DescribeUtcTimes();
+  if (!times.empty()) WriteMessage(options.path + ": " + times);
   SourceFindings findings;
   findings.where = options.path;
   findings.found = found.files.size();

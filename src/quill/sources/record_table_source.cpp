@@ -34,7 +34,8 @@ SourceFindings ReadRecordTable(const SourceOptions& options, bool camtrapr,
   const TableHeader header(reader);
   const std::size_t location = header.Find(location_column);
   RowPictures pictures(header, picture_column,
-                       RowDates::InFormat(header, date_column, std::move(format)));
+                       RowDates::InFormat(header, date_column, std::move(format)),
+                       options.utc_offset);
   const std::string location_label = ColumnLabel(location_column);
   SourceFindings findings;
   findings.where = options.path;
@@ -42,6 +43,7 @@ SourceFindings ReadRecordTable(const SourceOptions& options, bool camtrapr,
     const auto id = collection.AddLocation(reader.Field(location), place, location_label);
     pictures.Add(reader, place, id, collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
   return findings;
 }
 

@@ -51,7 +51,7 @@ SourceFindings ReadTimelapse(const SourceOptions& options, PictureCollection& co
   CsvReader reader(file, options.path, options.delimiter);
   const TableHeader header(reader);
   const std::size_t path = header.Find(path_column);
-  RowPictures pictures(header, file_column, TimelapseDates(options, header));
+  RowPictures pictures(header, file_column, TimelapseDates(options, header), options.utc_offset);
   const std::string path_label = ColumnLabel(path_column);
   SourceFindings findings;
   findings.where = options.path;
@@ -66,6 +66,7 @@ SourceFindings ReadTimelapse(const SourceOptions& options, PictureCollection& co
     }
     pictures.Add(reader, place, collection.AddLocation(folder, place, path_label), collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
   return findings;
 }
 
