@@ -71,10 +71,10 @@ class LocationTable {
   template <typename IsNamed>
   std::uint32_t FindBy(const NameField& name, IsNamed&& is_named) const {
     if (slots_.empty()) return kNoLocation;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
-         slot = (slot + 1) & mask) {
-      const std::uint32_t index = slots_[slot] - 1;
+    const std::uint32_t* const slots = slots_.data();
+    for (std::size_t slot = HashLocationName(name) & mask_; slots[slot] != 0;
+         slot = (slot + 1) & mask_) {
+      const std::uint32_t index = slots[slot] - 1;
       if (is_named(index)) return index;
     }
     return kNoLocation;
@@ -96,6 +96,7 @@ class LocationTable {
   std::vector<LocationEntry> entries_;
   // Open addressing; each slot holds an entry number plus 1, or 0 when free.
   std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;  // slots_.size() - 1, for the lookups
 };
 
 }  // namespace quill
