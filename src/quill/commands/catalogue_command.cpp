@@ -16,11 +16,7 @@
 #include "quill/commands/output_options.h"
 #include "quill/commands/utc_offset_option.h"
 #include "quill/photos/media_walk.h"
-<<<<<<< HEAD
-=======
 #include "quill/pictures/clock_check.h"
-#include "quill/pictures/local_times.h"
->>>>>>> main
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/pictures/short_names.h"
@@ -369,14 +365,6 @@ Command AddCatalogueCommand(CLI::App& app) {
            "31/12/2019. A time of day (hh:mm:ss) may follow a date without one (csv default: "
            "%Y-%m-%d; camtrapr default: %Y-%m-%d %H:%M:%S)");
   add_text("--delimiter", options->delimiter, "C",
-<<<<<<< HEAD
-           "The byte between the fields of the tables read, --names included: ';' for "
-           "spreadsheets that use semicolons, tab (default: ,)");
-  add_text("--names", options->names, "FILE",
-           "Give locations other names in the catalogue: a CSV table with the header "
-           "name,short_name, for names longer than 25 bytes");
-  AddUtcOffsetOption(*command, options->utc_offset);
-=======
            "The character between the fields of SOURCE's tables: ';' for spreadsheets that "
            "use semicolons, tab for tabs (default: ,); a --names table is read with the one its "
            "header shows");
@@ -395,14 +383,7 @@ Command AddCatalogueCommand(CLI::App& app) {
   command->add_flag("--shorten-names", options->shorten_names,
                     "Give locations the short names --write-names suggests, and keep the "
                     "table of them beside the catalogue (AllPictures.names.csv)");
-  command
-      ->add_option("--utc-offset", options->utc_offset,
-                   "The offset of the cameras' clocks from UTC, such as +02:00 or -05:00 (fixed: "
-                   "no summer time): every time written with a zone (Z, +01:00) is converted to "
-                   "it before its date is taken. Without it, a time with an offset keeps the "
-                   "date written, and times in UTC (Z) are taken as written, with a warning")
-      ->type_name("+hh:mm");
->>>>>>> main
+  AddUtcOffsetOption(*command, options->utc_offset);
   command
       ->add_option("--video-times", options->video_times,
                    "How to take the QuickTime dates of videos (CreateDate, MediaCreateDate of "

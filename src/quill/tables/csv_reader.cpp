@@ -407,16 +407,10 @@ class ThreadFeed : public CsvReader::Feed {
 
 }  // namespace
 
-<<<<<<< HEAD
 CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing,
                      TableBytes table_bytes)
-    : name_(std::move(name)) {
-  auto parser = std::make_unique<Parser>(source, name_, delimiter, table_bytes);
-=======
-CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing)
     : name_(std::move(name)), delimiter_(delimiter) {
-  auto parser = std::make_unique<Parser>(source, name_, delimiter);
->>>>>>> main
+  auto parser = std::make_unique<Parser>(source, name_, delimiter, table_bytes);
 #ifndef QUILL_WITHOUT_THREADS
   if (parsing == Parsing::kAhead) {
     try {
