@@ -48,6 +48,9 @@ constexpr const char* kStepsFooter =
      or chart    the periods drawn as DateList.svg, to open in a web browser
                    quill chart
 
+A Camtrap DP package whose deployments stop where the cameras stopped:
+  split-deployments  quill split-deployments package --days 7 -o package-split
+
 'quill COMMAND --help' says more of each command; 'man quill' has all of it.)";
 
 // The command the user chose, as "quill catalogue".
