@@ -11,6 +11,7 @@
 
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
+#include "quill/photos/exiftool_process.h"
 #include "quill/photos/media_walk.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
@@ -19,6 +20,7 @@
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
+#include "quill/system/quill_platform.h"
 #include "quill/system/usage_error.h"
 
 namespace quill {
@@ -51,13 +53,14 @@ struct OptionUse {
   const char* option;
   unsigned kinds;
 };
-constexpr std::array<OptionUse, 7> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
+constexpr std::array<OptionUse, 8> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
                                                    {"--location-field", kCamtrapDp},
                                                    {"--location-column", kColumnKinds},
                                                    {"--picture-column", kColumnKinds},
                                                    {"--date-column", kColumnKinds},
                                                    {"--date-format", kColumnKinds},
-                                                   {"--ext", kPhotos}}};
+                                                   {"--ext", kPhotos},
+                                                   {"--jobs", kPhotos}}};
 
 struct CatalogueOptions {
   std::string kind;
@@ -68,6 +71,11 @@ struct CatalogueOptions {
   std::string names;
   bool skip_undated = false;
 };
+
+// --jobs without a value: a process for each processor, as many as may run.
+int DefaultJobs() {
+  return static_cast<int>(std::min<std::size_t>(CountProcessors(), kMostExifToolProcesses));
+}
 
 KindBit KindOf(const std::string& kind) {
   for (const KindName& known : kKinds) {
@@ -253,6 +261,16 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->delimiter(',')
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  options->source.jobs = DefaultJobs();
+  command
+      ->add_option("--jobs", options->source.jobs,
+                   "How many ExifTool processes read the dates at once, each a share of the "
+                   "files in the order of the walk, 1 to " +
+                       std::to_string(kMostExifToolProcesses) +
+                       " (photos; default: the number of processors, here " +
+                       std::to_string(options->source.jobs) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1, static_cast<int>(kMostExifToolProcesses)));
   return {command, [options, command] { return RunCatalogue(*command, *options); }};
 }
 

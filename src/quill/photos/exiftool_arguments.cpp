@@ -15,7 +15,8 @@ constexpr std::array<std::string_view, 8> kOptions = {
 
 }  // namespace
 
-void WriteExifToolArguments(const FoundMedia& found, TemporaryFile& arguments) {
+void WriteExifToolArguments(const FoundMedia& found, std::span<const MediaFile> files,
+                            TemporaryFile& arguments) {
   for (const std::string_view option : kOptions) {
     arguments.Write(option);
     arguments.Write("\n");
@@ -25,7 +26,7 @@ void WriteExifToolArguments(const FoundMedia& found, TemporaryFile& arguments) {
     arguments.Write(tag);
     arguments.Write("\n");
   }
-  for (const MediaFile& file : found.files) {
+  for (const MediaFile& file : files) {
     if (!IsGivenToExifTool(file)) continue;
     arguments.Write(found.root);
     arguments.Write("/");

@@ -19,6 +19,7 @@ struct SourceOptions {
   std::string date_column;
   std::string date_format;  // empty: the kind's own form
   std::vector<std::string> extensions;
+  int jobs = 1;  // photos: the ExifTool processes that run at once
 };
 
 // Each reads one kind of source into `collection`; every problem of the

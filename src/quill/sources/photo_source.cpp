@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "quill/photos/media_dates.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/system/file_paths.h"
@@ -12,7 +14,7 @@ void ReadPhotos(const SourceOptions& options, PictureCollection& collection) {
   PictureFields fields;
   fields.date_form = kExifForm;
   fields.missing_date = "no date tag (DateTimeOriginal, CreateDate or MediaCreateDate)";
-  for (const MediaFile& file : ReadMediaDates(search)) {
+  for (const MediaFile& file : ReadMediaDates(search, static_cast<std::size_t>(options.jobs))) {
     // The file's path names it in every message; the tag, where one gave
     // the date.
     const SourcePlace place{file.relative_path, 0};
