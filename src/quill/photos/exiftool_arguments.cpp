@@ -8,7 +8,11 @@ namespace quill {
 namespace {
 
 // -fast leaves out the search for trailers after a JPEG's image data and
-// beyond the audio and video data of an AVI, where no date tag lies.
+// beyond the audio and video data of an AVI, where no date tag lies. -fast2
+// would lose dates: it skips maker notes, where a Reconyx HyperFire keeps
+// the time it took a picture (and the only one where the EXIF block has
+// none), and stops at the media data of a QuickTime file, which a phone
+// writes before the movie box that holds the times.
 constexpr std::array<std::string_view, 8> kOptions = {
     "-charset", "filename=utf8", "-api",  "LargeFileSupport=1",
     "-json",    "-quiet",        "-fast", "-Error"};

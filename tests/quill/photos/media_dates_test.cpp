@@ -18,6 +18,7 @@
 #include "quill/photos/media_walk.h"
 #include "quill/system/child_processes.h"
 #include "scratch_folder.h"
+#include "support/camera_files.h"
 
 namespace quill {
 namespace {
@@ -326,6 +327,37 @@ TEST_F(ExifToolDatesTest, ReadsTheDateTagsOfPhotosAndVideos) {
                                  // Its movie header holds the unset clock as CreateDate.
                                  "Station B/CLIP_0001.MP4|2021:06:01 12:00:00|MediaCreateDate|",
                                  "Station B/IMG_0005.jpg|||ExifTool: File is empty",
+                             }));
+}
+
+TEST_F(ExifToolDatesTest, ReadsTheDatesWhereCamerasAndPhonesWriteThem) {
+  using test_support::ExifFields;
+  using test_support::ExifJpeg;
+  const std::string may_3 = "2019:05:03 10:00:00";
+  // A Reconyx HyperFire writes the time into its maker note as well, which
+  // ExifTool takes where the EXIF block has none; a Bushnell writes EXIF,
+  // and its videos are AVI with an IDIT chunk; a phone films into the media
+  // data first and writes the movie box with its times after it.
+  Put("Reconyx/IMG_0001.JPG",
+      ExifJpeg({"RECONYX", "HC600 HYPERFIRE", may_3, "",
+                test_support::ReconyxHyperFireMakerNote("2019:05:03 09:59:59")}));
+  Put("Reconyx/IMG_0002.JPG",
+      ExifJpeg({"RECONYX", "HC600 HYPERFIRE", "", "",
+                test_support::ReconyxHyperFireMakerNote("2019:05:04 11:12:13")}));
+  Put("Bushnell/IMG_0001.JPG",
+      ExifJpeg({"Bushnell", "Trophy Cam HD", "2019:05:05 06:07:08", "2019:05:05 06:07:08", ""}));
+  Put("Bushnell/CLIP_0002.AVI", test_support::AviWithIdit("SUN MAY 05 06:07:09 2019"));
+  Put("Phone/IMG_0001.jpg",
+      ExifJpeg({"Apple", "iPhone 12", "2019:05:06 07:08:09", "2019:05:06 07:08:09", ""}));
+  // 2019-05-03 10:00:00 in seconds since 1904.
+  Put("Phone/VID_0002.mp4", test_support::Mp4(3639722400, true));
+  EXPECT_EQ(ReadDescribed(), (std::vector<std::string>{
+                                 "Bushnell/CLIP_0002.AVI|2019:05:05 06:07:09|DateTimeOriginal|",
+                                 "Bushnell/IMG_0001.JPG|2019:05:05 06:07:08|DateTimeOriginal|",
+                                 "Phone/IMG_0001.jpg|2019:05:06 07:08:09|DateTimeOriginal|",
+                                 "Phone/VID_0002.mp4|2019:05:03 10:00:00|CreateDate|",
+                                 "Reconyx/IMG_0001.JPG|2019:05:03 10:00:00|DateTimeOriginal|",
+                                 "Reconyx/IMG_0002.JPG|2019:05:04 11:12:13|DateTimeOriginal|",
                              }));
 }
 
