@@ -13,8 +13,6 @@ namespace quill {
 
 class Folder;
 
-inline constexpr const char* kCatalogueFileName = "AllPictures.txt";
-
 // The picture catalogue, open from OpenCatalogue to CloseCatalogue. Counts
 // the lines taken since it was opened or rewound, for diagnostics.
 class CatalogueReader {

@@ -25,8 +25,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // that width first, which is the blank extension of a short line.
 class PaddedLine {
  public:
-  PaddedLine(std::string_view line, int columns) {
-    if (line.size() >= static_cast<std::size_t>(columns)) {
+  PaddedLine(std::string_view line, std::size_t columns) {
+    if (line.size() >= columns) {
       data_ = line.data();
     } else {
       padded_.fill(' ');
@@ -46,28 +46,30 @@ class PaddedLine {
   const char* data_;
 };
 
-void ReadTextFields(const char* line, int* position, CatalogueRecord& record) {
-  std::memcpy(record.name.bytes.data(), line, kNameWidth);
-  *position = kNameWidth + 1;  // the separator after the name is never looked at
-  std::memcpy(record.picture.bytes.data(), line + *position, kNameWidth);
-  *position += kNameWidth + 1;
+// The separator after each field is never looked at.
+void ReadTextFields(const char* line, std::size_t* position, CatalogueRecord& record) {
+  std::memcpy(record.name.bytes.data(), line + kLocationColumn, kNameWidth);
+  std::memcpy(record.picture.bytes.data(), line + kPictureColumn, kNameWidth);
+  *position = kYearColumn;
 }
 
-void ReadField(const char* line, int* position, int width, std::int32_t* value,
+// A comma ends a number field early, so the fields after it begin further
+// left than their columns: each is read where the one before it ended.
+void ReadField(const char* line, std::size_t* position, std::size_t width, std::int32_t* value,
                NumberFieldKind kind, std::int64_t line_number) {
   if (!ReadNumberField(line, position, width, value)) RejectField(kind, line_number);
 }
 
 }  // namespace
 
-bool ReadNumberField(const char* line, int* position, int width, std::int32_t* value) {
+bool ReadNumberField(const char* line, std::size_t* position, std::size_t width,
+                     std::int32_t* value) {
   const char* field = line + *position;
-  const auto* comma =
-      static_cast<const char*>(std::memchr(field, ',', static_cast<std::size_t>(width)));
-  const int span = comma != nullptr ? static_cast<int>(comma - field) : width;
+  const auto* comma = static_cast<const char*>(std::memchr(field, ',', width));
+  const std::size_t span = comma != nullptr ? static_cast<std::size_t>(comma - field) : width;
   *position += comma != nullptr ? span + 1 : width;
 
-  int at = 0;
+  std::size_t at = 0;
   while (at < span && field[at] == ' ') ++at;
   bool negative = false;
   if (at < span && (field[at] == '-' || field[at] == '+')) {
@@ -90,22 +92,23 @@ bool ReadNumberField(const char* line, int* position, int width, std::int32_t* v
 void ReadSurveyFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
                                CatalogueRecord& record) {
   const PaddedLine padded(line, kSurveyColumns);
-  int position = 0;
+  std::size_t position = 0;
   ReadTextFields(padded.data(), &position, record);
-  ReadField(padded.data(), &position, 4, &record.year, NumberFieldKind::kYear, line_number);
+  ReadField(padded.data(), &position, kYearWidth, &record.year, NumberFieldKind::kYear,
+            line_number);
 }
 
 void ReadAllFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
                             CatalogueRecord& record) {
   const PaddedLine padded(line, kExaminedColumns);
   const char* bytes = padded.data();
-  int position = 0;
+  std::size_t position = 0;
   ReadTextFields(bytes, &position, record);
-  ReadField(bytes, &position, 4, &record.year, NumberFieldKind::kYear, line_number);
+  ReadField(bytes, &position, kYearWidth, &record.year, NumberFieldKind::kYear, line_number);
   ++position;
-  ReadField(bytes, &position, 2, &record.month, NumberFieldKind::kMonth, line_number);
+  ReadField(bytes, &position, kMonthWidth, &record.month, NumberFieldKind::kMonth, line_number);
   ++position;
-  ReadField(bytes, &position, 2, &record.day, NumberFieldKind::kDay, line_number);
+  ReadField(bytes, &position, kDayWidth, &record.day, NumberFieldKind::kDay, line_number);
 }
 
 }  // namespace quill

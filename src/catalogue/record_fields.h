@@ -9,11 +9,6 @@
 
 namespace quill {
 
-// The columns a full read examines at most; a shorter line reads as if it
-// were extended with blanks up to here. The survey read examines fewer.
-inline constexpr int kExaminedColumns = 62;
-inline constexpr int kSurveyColumns = 56;
-
 // Which number field failed, for the diagnostic.
 enum class NumberFieldKind { kYear, kMonth, kDay };
 
@@ -22,7 +17,8 @@ enum class NumberFieldKind { kYear, kMonth, kDay };
 // blank. A comma within the field ends it early and is consumed with it.
 // Advances `*position` past the field. Returns false on any byte that is not
 // a digit, a blank, one leading sign or that comma.
-bool ReadNumberField(const char* line, int* position, int width, std::int32_t* value);
+bool ReadNumberField(const char* line, std::size_t* position, std::size_t width,
+                     std::int32_t* value);
 
 // The survey read and the filing read (ReadSurveyFields and ReadAllFields,
 // below) for any line: blank extension, commas, signs, blanks inside the
@@ -33,19 +29,15 @@ void ReadSurveyFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
 void ReadAllFieldsOfAnyLine(std::string_view line, std::int64_t line_number,
                             CatalogueRecord& record);
 
-// The common line read in place: long enough, every number column a digit.
+// The common line read in place: long enough, every number column a digit,
+// each field in the columns of catalogue_format.h.
 namespace common_line {
-
-inline constexpr int kPictureColumn = kNameWidth + 1;
-inline constexpr int kYearColumn = kPictureColumn + kNameWidth + 1;
-inline constexpr int kMonthColumn = kYearColumn + 5;
-inline constexpr int kDayColumn = kMonthColumn + 3;
 
 // The value of the four year columns when all four are digits, else -1. A
 // field of digits holds no comma, blank or sign, so its digits are its value.
 // The bytes are tested and combined four at a time (on a little-endian
 // machine; one by one elsewhere).
-inline std::int32_t FourDigits(const char* at) {
+inline std::int32_t ReadFourDigits(const char* at) {
   if constexpr (std::endian::native == std::endian::little) {
     std::uint32_t v;
     std::memcpy(&v, at, sizeof v);
@@ -68,7 +60,7 @@ inline std::int32_t FourDigits(const char* at) {
   }
 }
 
-inline std::int32_t TwoDigits(const char* at) {
+inline std::int32_t ReadTwoDigits(const char* at) {
   const unsigned d0 = static_cast<unsigned char>(at[0]) - 48U;
   const unsigned d1 = static_cast<unsigned char>(at[1]) - 48U;
   if (d0 > 9 || d1 > 9) return -1;
@@ -76,7 +68,7 @@ inline std::int32_t TwoDigits(const char* at) {
 }
 
 inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
-  LocationName::CopyInPieces(bytes, record.name.bytes.data());
+  NameField::CopyInPieces(bytes + kLocationColumn, record.name.bytes.data());
   std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
 }
 
@@ -87,8 +79,8 @@ inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
 // bad year. Inline: it runs once per line.
 inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
                              CatalogueRecord& record) {
-  if (line.size() >= static_cast<std::size_t>(kSurveyColumns)) {
-    const std::int32_t year = common_line::FourDigits(line.data() + common_line::kYearColumn);
+  if (line.size() >= kSurveyColumns) {
+    const std::int32_t year = common_line::ReadFourDigits(line.data() + kYearColumn);
     if (year >= 0) {
       common_line::CopyTextFields(line.data(), record);
       record.year = year;
@@ -102,11 +94,11 @@ inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
 // bad year, month or day.
 inline void ReadAllFields(std::string_view line, std::int64_t line_number,
                           CatalogueRecord& record) {
-  if (line.size() >= static_cast<std::size_t>(kExaminedColumns)) {
+  if (line.size() >= kExaminedColumns) {
     const char* bytes = line.data();
-    const std::int32_t year = common_line::FourDigits(bytes + common_line::kYearColumn);
-    const std::int32_t month = common_line::TwoDigits(bytes + common_line::kMonthColumn);
-    const std::int32_t day = common_line::TwoDigits(bytes + common_line::kDayColumn);
+    const std::int32_t year = common_line::ReadFourDigits(bytes + kYearColumn);
+    const std::int32_t month = common_line::ReadTwoDigits(bytes + kMonthColumn);
+    const std::int32_t day = common_line::ReadTwoDigits(bytes + kDayColumn);
     if ((year | month | day) >= 0) {
       common_line::CopyTextFields(bytes, record);
       record.year = year;

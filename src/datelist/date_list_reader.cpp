@@ -1,37 +1,16 @@
 #include "datelist/date_list_reader.h"
 
-#include <array>
 #include <chrono>
 #include <cstring>
 #include <optional>
 
 #include "base/fatal_error.h"
+#include "base/iso_date.h"
+#include "datelist/date_list_format.h"
+#include "datelist/integer_field.h"
 
 namespace quill {
 namespace {
-
-constexpr std::string_view kHeaderZeros = " 000000 0000000 0000";
-constexpr std::size_t kHeaderLength = kNameWidth + kHeaderZeros.size();
-constexpr std::size_t kCountWidth = 3;
-constexpr std::size_t kPeriodLineLength = 21;
-
-// One integer field of a period line: where it stands, how wide it is, and
-// what it holds, for messages.
-struct PeriodField {
-  std::size_t column;  // from 0
-  std::size_t width;
-  const char* what;
-};
-
-// (2(i4,2(1x,i2),1x)): start year, month, day, a blank, stop year, month, day.
-constexpr std::array<PeriodField, 6> kPeriodFields = {{
-    {0, 4, "start year"},
-    {5, 2, "start month"},
-    {8, 2, "start day"},
-    {11, 4, "stop year"},
-    {16, 2, "stop month"},
-    {19, 2, "stop day"},
-}};
 
 // The lines of the file one after the other, each without its line end.
 class DateListLines {
@@ -67,22 +46,6 @@ bool AllAsterisks(std::string_view field) {
   return field.find_first_not_of('*') == std::string_view::npos;
 }
 
-// An integer field as RenderIntegerField writes it: blanks, perhaps a minus
-// sign, then digits up to the field's end. Nothing when it is not one.
-std::optional<std::int32_t> IntegerOf(std::string_view field) {
-  std::size_t at = field.find_first_not_of(' ');
-  if (at == std::string_view::npos) return std::nullopt;
-  const bool negative = field[at] == '-';
-  if (negative) ++at;
-  if (at == field.size()) return std::nullopt;
-  std::int32_t value = 0;
-  for (; at < field.size(); ++at) {
-    if (field[at] < '0' || field[at] > '9') return std::nullopt;
-    value = value * 10 + (field[at] - '0');  // at most 4 digits
-  }
-  return negative ? -value : value;
-}
-
 // A date as the date list holds it, checked or not.
 struct ListDate {
   std::int32_t year;
@@ -97,17 +60,7 @@ ListDate StopOf(const OperatingPeriod& period) {
   return {period.stop_year, period.stop_month, period.stop_day};
 }
 
-std::string TwoDigits(std::int32_t value) {
-  std::string text = std::to_string(value);
-  if (value >= 0 && value < 10) text.insert(0, 1, '0');
-  return text;
-}
-
-std::string DateText(ListDate date) {
-  std::string text = std::to_string(date.year);
-  if (date.year >= 0 && date.year < 1000) text.insert(0, 4 - text.size(), '0');
-  return text + "-" + TwoDigits(date.month) + "-" + TwoDigits(date.day);
-}
+std::string DateText(ListDate date) { return IsoDate(date.year, date.month, date.day); }
 
 // Whether the date is one of the Gregorian calendar, from year 1 on.
 bool IsCalendarDate(ListDate date) {
@@ -146,14 +99,14 @@ void CheckDate(const DateListLines& lines, const char* which, ListDate date) {
              " does not exist in the calendar: " + why);
 }
 
-LocationName ReadHeader(const DateListLines& lines, std::string_view line) {
+NameField ReadHeader(const DateListLines& lines, std::string_view line) {
   if (line.size() != kHeaderLength || line.substr(kNameWidth) != kHeaderZeros) {
     lines.Fail("a location's header was expected: its name in 25 bytes, then \"" +
                std::string(kHeaderZeros) + "\", 45 bytes in all; this line has " +
                std::to_string(line.size()) + " bytes" +
                (line.size() == kHeaderLength ? " and other bytes after the name" : ""));
   }
-  LocationName name;
+  NameField name;
   std::memcpy(name.bytes.data(), line.data(), kNameWidth);
   return name;
 }
@@ -163,16 +116,20 @@ std::size_t ReadCount(const DateListLines& lines, std::string_view line) {
     lines.Fail("the period count is asterisks: it was too large for its 3 columns");
   }
   const std::optional<std::int32_t> count =
-      line.size() == kCountWidth ? IntegerOf(line) : std::nullopt;
+      line.size() == kCountWidth ? ReadIntegerField(line) : std::nullopt;
   if (!count || *count < 0) {
     lines.Fail("a period count was expected: a number from 0 to 999, right-aligned in 3 columns");
   }
   return static_cast<std::size_t>(*count);
 }
 
+// The right length, and a blank between every two fields.
 bool LooksLikePeriodLine(std::string_view line) {
-  return line.size() == kPeriodLineLength && line[4] == ' ' && line[7] == ' ' && line[10] == ' ' &&
-         line[15] == ' ' && line[18] == ' ';
+  if (line.size() != kPeriodLineLength) return false;
+  for (std::size_t i = 1; i < kPeriodFields.size(); ++i) {
+    if (line[kPeriodFields[i].column - 1] != ' ') return false;
+  }
+  return true;
 }
 
 OperatingPeriod ReadPeriod(const DateListLines& lines, std::string_view line) {
@@ -182,24 +139,22 @@ OperatingPeriod ReadPeriod(const DateListLines& lines, std::string_view line) {
         "21 columns; this line has " +
         std::to_string(line.size()) + " bytes");
   }
-  std::array<std::int32_t, 6> values{};
-  for (std::size_t i = 0; i < kPeriodFields.size(); ++i) {
-    const PeriodField& field = kPeriodFields[i];
+  OperatingPeriod period;
+  for (const PeriodField& field : kPeriodFields) {
     const std::string_view text = line.substr(field.column, field.width);
     if (AllAsterisks(text)) {
       lines.Fail(std::string("the ") + field.what +
                  " is asterisks: the value was too wide for its " + std::to_string(field.width) +
                  " columns");
     }
-    const std::optional<std::int32_t> value = IntegerOf(text);
+    const std::optional<std::int32_t> value = ReadIntegerField(text);
     if (!value) {
       lines.Fail(std::string("the ") + field.what + " \"" + std::string(text) +
                  "\" is not a number right-aligned in its " + std::to_string(field.width) +
                  " columns");
     }
-    values[i] = *value;
+    period.*field.value = *value;
   }
-  const OperatingPeriod period{values[0], values[1], values[2], values[3], values[4], values[5]};
   CheckDate(lines, "start", StartOf(period));
   CheckDate(lines, "stop", StopOf(period));
   CheckOrder(lines, StartOf(period), "it starts", StopOf(period), "stops");

@@ -14,7 +14,7 @@ namespace quill {
 
 // One location's block of a date list.
 struct DateListLocation {
-  LocationName name;             // the 25 bytes of its header, padding blanks included
+  NameField name;                // the 25 bytes of its header, padding blanks included
   std::int64_t header_line = 0;  // the line of its header, from 1
   std::size_t first_period = 0;  // where its periods begin in DateList::periods
   std::size_t period_count = 0;  // 0 for a location with no picture of a year above 0
@@ -32,12 +32,11 @@ struct DateList {
   }
 };
 
-// Reads the bytes of a date list as the date list writer writes them: for each
-// location a header (its 25-byte name, then " 000000 0000000 0000"), a count
-// right-aligned in 3 columns, and that many period lines of 21 columns
-// (`yyyy mm dd yyyy mm dd`). Lines end with CR LF; a line that ends with LF
-// alone, as an editor may have saved it, and a last line without its end read
-// the same. Every date must be one of the Gregorian calendar from year 1 on,
+// Reads the bytes of a date list as the date list writer writes them, in the
+// layout of date_list_format.h: for each location a header, a count and that
+// many period lines (`yyyy mm dd yyyy mm dd`). Lines end with CR LF; a line
+// that ends with LF alone, as an editor may have saved it, and a last line
+// without its end read the same. Every date must be one of the Gregorian calendar from year 1 on,
 // a period's stop must not lie before its start, and a period must not start
 // before the previous one of its location stops (it may start on that day).
 //

@@ -1,6 +1,5 @@
 #include "datelist/date_list_writer.h"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -12,13 +11,11 @@
 namespace quill {
 namespace {
 
-constexpr std::string_view kHeaderZeros = " 000000 0000000 0000";
-constexpr std::size_t kPeriodLineLength = 21;
+static_assert(kPeriodLineLength <= kHeaderLength && kCountWidth <= kHeaderLength);
 
 char* EndLine(char* at) {
-  at[0] = '\r';
-  at[1] = '\n';
-  return at + 2;
+  std::memcpy(at, kDateListLineEnd.data(), kDateListLineEnd.size());
+  return at + kDateListLineEnd.size();
 }
 
 }  // namespace
@@ -31,8 +28,9 @@ DateListWriter::~DateListWriter() = default;
 void DateListWriter::RemoveAndFail(const FatalError& failure) {
   const bool removed = sink_->Discard();
   throw FatalError(std::string(failure.what()) +
-                   (removed ? "; the incomplete DateList.txt was removed"
-                            : "; the incomplete DateList.txt could not be removed: do not use it"));
+                   (removed ? "; the incomplete " + std::string(kDateListFileName) + " was removed"
+                            : "; the incomplete " + std::string(kDateListFileName) +
+                                  " could not be removed: do not use it"));
 }
 
 void DateListWriter::Flush() {
@@ -50,7 +48,7 @@ char* DateListWriter::MakeRoom(std::size_t bytes) {
   return buffer_.data() + used_;
 }
 
-void DateListWriter::WriteLocationHeader(const LocationName& name) {
+void DateListWriter::WriteLocationHeader(const NameField& name) {
   char* at = MakeRoom(kLongestLine);
   std::memcpy(at, name.bytes.data(), kNameWidth);
   std::memcpy(at + kNameWidth, kHeaderZeros.data(), kHeaderZeros.size());
@@ -60,24 +58,13 @@ void DateListWriter::WriteLocationHeader(const LocationName& name) {
 
 void DateListWriter::WritePeriodBlock(const PeriodList& list) {
   char* at = MakeRoom(kLongestLine);
-  RenderIntegerField(static_cast<std::int32_t>(list.periods.size()), 3, at);
-  used_ = static_cast<std::size_t>(EndLine(at + 3) - buffer_.data());
+  RenderIntegerField(static_cast<std::int32_t>(list.periods.size()), kCountWidth, at);
+  used_ = static_cast<std::size_t>(EndLine(at + kCountWidth) - buffer_.data());
   for (const OperatingPeriod& period : list.periods) {
     at = MakeRoom(kLongestLine);
-    const std::array<std::int32_t, 6> values = {period.start_year, period.start_month,
-                                                period.start_day,  period.stop_year,
-                                                period.stop_month, period.stop_day};
-    // (2(i4,2(1x,i2),1x)): year, blank, month, blank, day, then a blank
-    // between the start and the stop date and none after the stop date.
-    char* field = at;
-    for (std::size_t half = 0; half < 2; ++half) {
-      if (half == 1) *field++ = ' ';
-      RenderIntegerField(values[half * 3], 4, field);
-      field[4] = ' ';
-      RenderIntegerField(values[half * 3 + 1], 2, field + 5);
-      field[7] = ' ';
-      RenderIntegerField(values[half * 3 + 2], 2, field + 8);
-      field += 10;
+    std::memset(at, ' ', kPeriodLineLength);  // the blanks between the fields
+    for (const PeriodField& field : kPeriodFields) {
+      RenderIntegerField(period.*field.value, field.width, at + field.column);
     }
     used_ = static_cast<std::size_t>(EndLine(at + kPeriodLineLength) - buffer_.data());
   }

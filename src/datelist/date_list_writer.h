@@ -6,15 +6,14 @@
 #include "base/date_list_sink.h"
 #include "base/fatal_error.h"
 #include "catalogue/catalogue_record.h"
+#include "datelist/date_list_format.h"
 #include "dates/cut_periods.h"
 
 namespace quill {
 
 class Folder;
 
-inline constexpr const char* kDateListFileName = "DateList.txt";
-
-// "DateList.txt", open from CreateDateList to CloseDateList. Lines are
+// The date list (date_list_format.h), open from CreateDateList to CloseDateList. Lines are
 // composed in a large buffer and handed to the file a block at a time. When a
 // write or the closing fails, the partly written file is removed before the
 // failure goes on, and the diagnostic says so; a writer destroyed before the
@@ -26,9 +25,9 @@ class DateListWriter {
   DateListWriter(const DateListWriter&) = delete;
   DateListWriter& operator=(const DateListWriter&) = delete;
 
-  // The name, then " 000000 0000000 0000": 45 columns.
-  void WriteLocationHeader(const LocationName& name);
-  // The period count in three columns, then one line of 21 columns per period.
+  // The location's header line.
+  void WriteLocationHeader(const NameField& name);
+  // The period count, then one line per period.
   void WritePeriodBlock(const PeriodList& list);
   // Writes what is buffered, puts the file on stable storage and closes it:
   // the list is on disk before the run reports success.
@@ -36,7 +35,7 @@ class DateListWriter {
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 20;
-  static constexpr std::size_t kLongestLine = 47;
+  static constexpr std::size_t kLongestLine = kHeaderLength + kDateListLineEnd.size();
 
   char* MakeRoom(std::size_t bytes);
   [[noreturn]] void RemoveAndFail(const FatalError& failure);
@@ -47,7 +46,7 @@ class DateListWriter {
   std::size_t used_ = 0;
 };
 
-// Creates "DateList.txt" in `folder`, empty; throws FatalError when it cannot.
+// Creates the date list in `folder`, empty; throws FatalError when it cannot.
 std::unique_ptr<DateListWriter> CreateDateList(Folder& folder);
 
 }  // namespace quill

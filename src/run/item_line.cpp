@@ -7,7 +7,7 @@
 namespace quill {
 
 std::string ComposeItemLine(std::initializer_list<ConsoleLineItem> items) {
-  constexpr int kNumberWidth = 12;
+  constexpr std::size_t kNumberWidth = 12;
   if (items.size() == 0) return {};
   std::string line = " ";
   const ConsoleLineItem* previous = nullptr;

@@ -12,7 +12,7 @@ namespace {
 // The field as written, with a guard byte on each side that must stay as it was.
 std::string Render(std::int32_t value, int width) {
   std::string buffer(static_cast<std::size_t>(width) + 2, '#');
-  RenderIntegerField(value, width, buffer.data() + 1);
+  RenderIntegerField(value, static_cast<std::size_t>(width), buffer.data() + 1);
   EXPECT_EQ(buffer.front(), '#') << "wrote before the field";
   EXPECT_EQ(buffer.back(), '#') << "wrote past the field";
   return buffer.substr(1, static_cast<std::size_t>(width));

@@ -85,9 +85,9 @@ std::vector<Share> ShareOut(const std::vector<MediaFile>& files, std::uint64_t g
 
 // Gives the files of one share the dates of its process's reports, which
 // come in the order the files were given.
-class ShareReading {
+class ReportMatcher {
  public:
-  ShareReading(FoundMedia& found, const Share& share, bool alone, std::uint64_t& reported,
+  ReportMatcher(FoundMedia& found, const Share& share, bool alone, std::uint64_t& reported,
                Progress& progress)
       : found_(found),
         share_(share),
@@ -96,8 +96,8 @@ class ShareReading {
         progress_(progress),
         next_(share.begin),
         reader_([this](const ExifToolReport& report) { Take(report); }) {}
-  ShareReading(const ShareReading&) = delete;
-  ShareReading& operator=(const ShareReading&) = delete;
+  ReportMatcher(const ReportMatcher&) = delete;
+  ReportMatcher& operator=(const ReportMatcher&) = delete;
 
   std::span<const MediaFile> files() const {
     return {found_.files.data() + share_.begin, share_.end - share_.begin};
@@ -217,12 +217,12 @@ void ReadDates(FoundMedia& found, std::uint64_t given, std::size_t processes) {
   const std::vector<Share> shares = ShareOut(found.files, given, processes);
   Progress progress("reading dates with ExifTool", "files", given);
   std::uint64_t reported = 0;
-  std::vector<std::unique_ptr<ShareReading>> readings;
+  std::vector<std::unique_ptr<ReportMatcher>> readings;
   std::vector<std::unique_ptr<TemporaryFile>> argument_files;
   std::vector<std::filesystem::path> arguments;
   for (const Share& share : shares) {
     readings.push_back(
-        std::make_unique<ShareReading>(found, share, shares.size() == 1, reported, progress));
+        std::make_unique<ReportMatcher>(found, share, shares.size() == 1, reported, progress));
     argument_files.push_back(std::make_unique<TemporaryFile>("exiftool-arguments"));
     WriteExifToolArguments(found, readings.back()->files(), *argument_files.back());
     arguments.push_back(argument_files.back()->path());

@@ -5,11 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace quill {
+#include "catalogue/catalogue_format.h"
 
-// A name in the catalogue fills 25 columns (bytes): a location's in 1-25,
-// a picture's in 27-51.
-inline constexpr std::size_t kNameWidth = 25;
+namespace quill {
 
 // The place of the first control character (a byte below 32, or 127: CR,
 // LF, TAB, ...) in `name`, or npos. Such a byte would break the catalogue's
@@ -17,7 +15,7 @@ inline constexpr std::size_t kNameWidth = 25;
 std::size_t FindControlCharacter(std::string_view name);
 
 // `text` with every control character shown as '?', for a message.
-std::string Shown(std::string_view text);
+std::string MaskControlCharacters(std::string_view text);
 // The same in single quotes: 'Station A'.
 std::string Quoted(std::string_view text);
 

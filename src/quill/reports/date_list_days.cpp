@@ -1,7 +1,8 @@
 #include "quill/reports/date_list_days.h"
 
 #include <algorithm>
-#include <array>
+
+#include "base/iso_date.h"
 
 namespace quill {
 namespace {
@@ -11,18 +12,9 @@ date::sys_days DayOf(std::int32_t year, std::int32_t month, std::int32_t day) {
                         date::day(static_cast<unsigned>(day)));
 }
 
-void AppendDigits(unsigned value, int width, std::string& text) {
-  std::array<char, 4> digits{};
-  for (int i = width - 1; i >= 0; --i) {
-    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  text.append(digits.data(), static_cast<std::size_t>(width));
-}
-
 }  // namespace
 
-std::string_view ShownName(const LocationName& name) {
+std::string_view UnpaddedName(const NameField& name) {
   std::string_view text(name.bytes.data(), name.bytes.size());
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
@@ -69,11 +61,9 @@ bool SpanOfDateList(const DateList& list, DayRange& span) {
 
 void AppendIsoDate(date::sys_days day, std::string& text) {
   const date::year_month_day date(day);
-  AppendDigits(static_cast<unsigned>(static_cast<int>(date.year())), 4, text);
-  text += '-';
-  AppendDigits(static_cast<unsigned>(date.month()), 2, text);
-  text += '-';
-  AppendDigits(static_cast<unsigned>(date.day()), 2, text);
+  AppendIsoDate(static_cast<int>(date.year()),
+                static_cast<int>(static_cast<unsigned>(date.month())),
+                static_cast<int>(static_cast<unsigned>(date.day())), text);
 }
 
 std::string IsoDate(date::sys_days day) {

@@ -23,7 +23,7 @@ struct DayRange {
 
 // A location's name as quill shows and exports it: its 25 bytes without the
 // blanks that pad them on the right. Blanks on the left stay.
-std::string_view ShownName(const LocationName& name);
+std::string_view UnpaddedName(const NameField& name);
 
 // The days of a location's periods, in date-list order.
 std::vector<DayRange> PeriodDays(std::span<const OperatingPeriod> periods);
@@ -38,8 +38,8 @@ std::vector<DayRange> GapDays(std::span<const DayRange> periods);
 bool SpanOfPeriods(std::span<const OperatingPeriod> periods, DayRange& span);
 bool SpanOfDateList(const DateList& list, DayRange& span);
 
-// "yyyy-mm-dd", appended. The year has four digits: every date of a date
-// list lies in the years 1 to 9999.
+// "yyyy-mm-dd" (base/iso_date.h), appended. The year has four digits:
+// every date of a date list lies in the years 1 to 9999.
 void AppendIsoDate(date::sys_days day, std::string& text);
 std::string IsoDate(date::sys_days day);
 
