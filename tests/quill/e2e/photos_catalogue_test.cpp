@@ -23,6 +23,14 @@ using media_fixtures::MinimalJpeg;
 using media_fixtures::SetTagsWithExifTool;
 using media_fixtures::TagsToSet;
 
+// 7 as "07".
+std::string TwoDigits(int value) {
+  std::string digits(2, '0');
+  digits[0] = static_cast<char>('0' + value / 10 % 10);
+  digits[1] = static_cast<char>('0' + value % 10);
+  return digits;
+}
+
 // A line of the catalogue: location and picture in 25 bytes each, the date
 // and the time of day, CR LF.
 std::string Line(const std::string& location, const std::string& picture, const std::string& date,
@@ -163,9 +171,8 @@ TEST_F(PhotosCatalogueTest, WritesTheSameCatalogueForAnyNumberOfJobs) {
   for (int picture = 0; picture < 44; ++picture) {
     const std::string station = "Station " + std::string(1, static_cast<char>('A' + picture % 4));
     const std::string number = std::to_string(1000 + picture);
-    const std::string date = "2019:05:" + std::to_string(10 + picture % 7) + " 1" +
-                             std::to_string(picture % 10) + ":0" + std::to_string(picture % 6) +
-                             ":00";
+    const std::string date = "2019:05:" + TwoDigits(10 + picture % 7) + " " +
+                             TwoDigits(10 + picture % 10) + ":" + TwoDigits(picture % 6) + ":00";
     if (picture % 11 == 0) {
       tags.push_back({Put(station + "/CLIP_" + number + ".MP4", media_fixtures::MinimalMp4()),
                       {"-MediaCreateDate=" + date}});
@@ -225,14 +232,14 @@ class PhotosWithStandInTest : public QuillTest {
 
 TEST_F(PhotosWithStandInTest, MergesTheProcessesReportsIntoOneCatalogue) {
   for (int picture = 1; picture <= 30; ++picture) {
-    const std::string number = (picture < 10 ? "0" : "") + std::to_string(picture);
+    const std::string number = TwoDigits(picture);
     Put("Station " + std::string(picture <= 12 ? "A" : "B") + "/IMG_00" + number + ".jpg");
   }
   const RunOutcome one = Quill({"catalogue", "photos", "photos", "--jobs", "1"});
   ASSERT_TRUE(EndedWith(one, 0));
   std::string expected;
   for (int picture = 1; picture <= 30; ++picture) {
-    const std::string number = (picture < 10 ? "0" : "") + std::to_string(picture);
+    const std::string number = TwoDigits(picture);
     expected += Line("Station " + std::string(picture <= 12 ? "A" : "B"),
                      "IMG_00" + number + ".jpg", "2019-05-03", "10:00:" + number);
   }
@@ -252,7 +259,7 @@ TEST_F(PhotosWithStandInTest, WritesNothingWhenOneProcessFails) {
   // Four processes of five files: the third fails on its second file, and
   // the first and the last would never end on their own.
   for (int picture = 1; picture <= 20; ++picture) {
-    const std::string number = (picture < 10 ? "0" : "") + std::to_string(picture);
+    const std::string number = TwoDigits(picture);
     const char* what = picture == 12 ? " fail" : picture == 3 || picture == 19 ? " hang" : "";
     Put("Station A/IMG_00" + number + what + ".jpg");
   }

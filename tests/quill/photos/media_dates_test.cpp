@@ -25,6 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// 7 as "07".
+std::string TwoDigits(int value) {
+  std::string digits(2, '0');
+  digits[0] = static_cast<char>('0' + value / 10 % 10);
+  digits[1] = static_cast<char>('0' + value % 10);
+  return digits;
+}
+
 // Stands in for ExifTool: notes its arguments and a copy of its argument
 // file, and answers with the output, messages and exit status the test
 // gave it ("kill": it is killed by signal 9).
@@ -212,7 +220,7 @@ TEST_F(MediaDatesTest, MergesTheReportsOfManyProcessesIntoWhatOneGives) {
   // no process says anything on, one that its process cannot find.
   std::vector<std::string> expected;
   for (int file = 1; file <= 23; ++file) {
-    const std::string number = (file < 10 ? "0" : "") + std::to_string(file);
+    const std::string number = TwoDigits(file);
     const std::string station = file <= 9 ? "Station A" : file <= 20 ? "Station B" : "Station C";
     std::string name = "IMG_00" + number + ".jpg";
     std::string line = "|2019:05:03 10:00:" + number + "|DateTimeOriginal|";
@@ -252,7 +260,7 @@ TEST_F(MediaDatesTest, StopsEveryProcessWhenOneFailsAndNamesWhereItStopped) {
   // Four processes of four files each: the second fails on its second
   // file, the others never end on their own.
   for (int file = 1; file <= 16; ++file) {
-    const std::string number = (file < 10 ? "0" : "") + std::to_string(file);
+    const std::string number = TwoDigits(file);
     std::string name = "IMG_00" + number + ".jpg";
     if (file == 6) name = "IMG_0006 fail.jpg";
     if (file == 1 || file == 12 || file == 16) name = "IMG_00" + number + " hang.jpg";
