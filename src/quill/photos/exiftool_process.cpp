@@ -43,12 +43,11 @@ constexpr std::string_view kHowToInstall =
     "exiftool_files folder, beside quill.exe or in a folder on PATH; on other systems, see "
     "https://exiftool.org/install.html";
 
-// Notes a started process in RunningChildProcesses() until it has ended.
-void NoteChild(ChildProcess child) {
-  if (!RunningChildProcesses().Add(child)) {
-    throw FatalError("quill cannot keep track of more than " + std::to_string(kMostChildProcesses) +
-                     " processes at once");
-  }
+// Refuses to go on with a process that RunningChildProcesses() has no room
+// for, once it has been stopped.
+[[noreturn]] void FailWithTooManyChildren() {
+  throw FatalError("quill cannot keep track of more than " + std::to_string(kMostChildProcesses) +
+                   " processes at once");
 }
 
 // One started ExifTool, with quill's end of its output (for each system
@@ -263,8 +262,13 @@ class RunningExifTool {
       FailWithWindowsError("ExifTool (" + Utf8FromPath(program) + ") cannot be started");
     }
     CloseHandle(started.hThread);
+    if (!RunningChildProcesses().Add(started.hProcess)) {
+      TerminateProcess(started.hProcess, 1);
+      WaitForSingleObject(started.hProcess, INFINITE);
+      CloseHandle(started.hProcess);
+      FailWithTooManyChildren();
+    }
     *process_.out() = started.hProcess;
-    NoteChild(process_.get());
   }
   void Reap() {
     if (!process_.valid()) return;
@@ -427,8 +431,13 @@ class RunningExifTool {
                        std::string(kHowToInstall));
     }
     if (error != 0) FailWithSystemError("ExifTool cannot be started", error);
+    if (!RunningChildProcesses().Add(process)) {
+      kill(process, SIGKILL);
+      while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      FailWithTooManyChildren();
+    }
     process_ = process;
-    NoteChild(process_);
   }
   // Waits for the process to end, takes it out of the table while it is a
   // zombie, then reaps it; its wait status.
