@@ -12,8 +12,11 @@
 namespace quill {
 namespace {
 
-// A row takes far longer than a reading of the clock divided by this.
+// A row takes far longer than a reading of the clock divided by this. Slow
+// work (a file that ExifTool reads) reads the clock more often, about a
+// hundred times a second, so that its line is redrawn on time.
 constexpr std::uint32_t kUpdatesBetweenClockReads = 256;
+constexpr double kClockReadsPerSecond = 100;
 constexpr std::chrono::milliseconds kFirstDelay{1000};
 constexpr std::chrono::milliseconds kRedrawInterval{250};
 
@@ -88,8 +91,13 @@ Progress::Progress(std::FILE* stream, bool terminal, std::chrono::milliseconds d
 Progress::~Progress() { End(); }
 
 void Progress::Redraw(std::uint64_t done) {
-  countdown_ = kUpdatesBetweenClockReads;
   const auto now = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double per_read = seconds > 0 ? static_cast<double>(done) / seconds / kClockReadsPerSecond
+                                      : kUpdatesBetweenClockReads;
+  countdown_ = per_read >= kUpdatesBetweenClockReads ? kUpdatesBetweenClockReads
+               : per_read < 1                        ? 1U
+                                                     : static_cast<std::uint32_t>(per_read);
   if (now < next_) return;
   next_ = now + kRedrawInterval;
   std::string line =
