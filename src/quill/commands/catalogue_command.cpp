@@ -178,6 +178,7 @@ constexpr const char* kFooter =
     R"(What each KIND reads (the column options override the names shown):
   photos      location: the folder at --location-level below SOURCE; picture: the file name;
               date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool
+              (--jobs processes at once, each a share of the files)
   camtrap-dp  the deployments and media tables that SOURCE's datapackage.json lists (without one,
               deployments.csv and media.csv); location: the deployment's locationName
               (--location-field); picture: fileName; date: timestamp as written, never in UTC
@@ -269,7 +270,8 @@ Command AddCatalogueCommand(CLI::App& app) {
                    "How many ExifTool processes read the dates at once, each a share of the "
                    "files in the order of the walk, 1 to " +
                        std::to_string(kMostExifToolProcesses) +
-                       " (photos; default: the number of processors, here " +
+                       " (photos; default: one for each processor, at most " +
+                       std::to_string(kMostExifToolProcesses) + ": here " +
                        std::to_string(options->source.jobs) + ")")
       ->type_name("N")
       ->check(CLI::Range(1, static_cast<int>(kMostExifToolProcesses)));
