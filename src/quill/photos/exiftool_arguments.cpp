@@ -8,14 +8,16 @@ namespace quill {
 namespace {
 
 // -fast leaves out the search for trailers after a JPEG's image data and
-// beyond the audio and video data of an AVI, where no date tag lies. -fast2
-// would lose dates: it skips maker notes, where a Reconyx HyperFire keeps
-// the time it took a picture (and the only one where the EXIF block has
-// none), and stops at the media data of a QuickTime file, which a phone
-// writes before the movie box that holds the times.
-constexpr std::array<std::string_view, 8> kOptions = {
-    "-charset", "filename=utf8", "-api",  "LargeFileSupport=1",
-    "-json",    "-quiet",        "-fast", "-Error"};
+// beyond the audio and video data of an AVI, where no date tag lies. -G
+// names each tag's group, which tells a video's QuickTime dates (UTC by the
+// format's rule) from dates written in local time. -fast2 would lose dates:
+// it skips maker notes, where a Reconyx HyperFire keeps the time it took a
+// picture (and the only one where the EXIF block has none), and stops at the
+// media data of a QuickTime file, which a phone writes before the movie box
+// that holds the times.
+constexpr std::array<std::string_view, 9> kOptions = {
+    "-charset", "filename=utf8", "-api",  "LargeFileSupport=1", "-json", "-G",
+    "-quiet",   "-fast",         "-Error"};
 
 }  // namespace
 

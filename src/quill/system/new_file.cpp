@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "base/named_file.h"
 #include "quill/system/file_paths.h"
 
 #ifdef _WIN32
@@ -56,7 +57,8 @@ std::FILE* CreateFile(const std::filesystem::path& path) {
 NewFile CreateNewFile(const std::filesystem::path& folder, std::string_view stem) {
   NewFile made;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    made.path = folder / PathFromUtf8(std::string(stem) + std::to_string(attempt));
+    made.path = PathFromUtf8(
+        PathInFolder(Utf8FromPath(folder), std::string(stem) + std::to_string(attempt)));
     made.file = CreateFile(made.path);
     if (made.file != nullptr || errno != EEXIST) return made;
   }
