@@ -80,7 +80,6 @@ int DefaultJobs() {
   return static_cast<int>(std::min<std::size_t>(CountProcessors(), kMostExifToolProcesses));
 }
 
-
 std::vector<std::string> KindNames() {
   std::vector<std::string> names;
   names.reserve(kKinds.size());

@@ -88,7 +88,7 @@ std::vector<Share> ShareOut(const std::vector<MediaFile>& files, std::uint64_t g
 class ReportMatcher {
  public:
   ReportMatcher(FoundMedia& found, const Share& share, bool alone, std::uint64_t& reported,
-               Progress& progress)
+                Progress& progress)
       : found_(found),
         share_(share),
         alone_(alone),
