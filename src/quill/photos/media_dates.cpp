@@ -241,13 +241,14 @@ void ReadDates(FoundMedia& found, std::uint64_t given, std::size_t processes) {
 
 }  // namespace
 
-std::vector<MediaFile> ReadMediaDates(const MediaSearch& search, std::size_t processes) {
+FoundMedia ReadMediaDates(const MediaSearch& search, std::size_t processes) {
   FoundMedia found = FindMediaFiles(search);
   const auto given = static_cast<std::uint64_t>(
       std::count_if(found.files.begin(), found.files.end(), IsGivenToExifTool));
-  if (given > 0)
+  if (given > 0) {
     ReadDates(found, given, std::clamp<std::size_t>(processes, 1, kMostExifToolProcesses));
-  return std::move(found.files);
+  }
+  return found;
 }
 
 }  // namespace quill

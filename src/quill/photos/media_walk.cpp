@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "quill/pictures/catalogue_names.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/progress.h"
+#include "quill/tables/utf8_text.h"
 
 namespace quill {
 namespace {
@@ -25,50 +27,6 @@ std::string LowerAscii(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return LowerAscii(c); });
   return lower;
-}
-
-bool HoldsControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
-}
-
-// What the first byte of a UTF-8 character says: how many bytes the
-// character has, and the range of the second one (narrower after some
-// first bytes, which leaves out overlong forms, surrogates and code points
-// beyond U+10FFFF). A length of 0: no first byte.
-struct Utf8Lead {
-  std::size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-};
-
-Utf8Lead LeadOf(unsigned char byte) {
-  if (byte < 0x80) return {1};
-  if (byte >= 0xC2 && byte <= 0xDF) return {2};
-  if (byte == 0xE0) return {3, 0xA0};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3};
-  if (byte == 0xF0) return {4, 0x90};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4};
-  return {0};
-}
-
-// Whether `text` is well-formed UTF-8.
-bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const Utf8Lead lead = LeadOf(static_cast<unsigned char>(text[at]));
-    if (lead.length == 0 || text.size() - at < lead.length) return false;
-    for (std::size_t next = 1; next < lead.length; ++next) {
-      const auto byte = static_cast<unsigned char>(text[at + next]);
-      const bool second = next == 1;
-      if (byte < (second ? lead.low : 0x80) || byte > (second ? lead.high : 0xBF)) return false;
-    }
-    at += lead.length;
-  }
-  return true;
 }
 
 // The source folder as an absolute UTF-8 path with '/' between its folders
@@ -127,6 +85,8 @@ class MediaWalk {
         EnterFolder(entry->path(), name);
       } else if (IsMediaFile(name)) {
         AddFile(name, status, status_error);
+      } else {
+        ++found_.passed_over[ExtensionOf(name)];
       }
     }
     if (error) Fail(folder, error);
@@ -152,27 +112,33 @@ class MediaWalk {
     file.file_name = name;
     file.relative_path = relative_folder_ + name;
     const auto level = static_cast<std::size_t>(search_.location_level);
-    if (names_.size() < level) {
+    if (names_.size() >= level) {
+      file.location = names_[level - 1];
+      file.read_error = ReadErrorOf(found_.root + "/" + file.relative_path, status, status_error);
+    } else if (search_.keep_unplaced) {
+      file.unplaced = "it lies above the location level " + std::to_string(search_.location_level) +
+                      ", where no folder names a location";
+    } else {
       NoteAboveLevel(std::move(file.relative_path));
       return;
     }
-    file.location = names_[level - 1];
-    if (fs::is_regular_file(status)) {
-      const std::string path = found_.root + "/" + file.relative_path;
-      if (HoldsControlCharacter(path)) {
-        file.read_error = "its path holds a control character, which cannot be passed to ExifTool";
-      } else if (!IsUtf8(path)) {
-        file.read_error = "its path is not UTF-8 text, which ExifTool cannot report on";
-      }
-    } else if (status.type() == fs::file_type::not_found) {
-      file.read_error = "it is a symbolic link to nothing";
-    } else if (status_error) {
-      file.read_error = "it cannot be read: " + status_error.message();
-    } else {
-      file.read_error = "it is no regular file";
-    }
     found_.files.push_back(std::move(file));
     progress_.Update(found_.files.size());
+  }
+
+  // Why the media file at `path` cannot go to ExifTool; empty when it can.
+  static std::string ReadErrorOf(const std::string& path, const fs::file_status& status,
+                                 const std::error_code& status_error) {
+    if (fs::is_regular_file(status)) {
+      if (FindControlCharacter(path) != std::string_view::npos) {
+        return "its path holds a control character, which cannot be passed to ExifTool";
+      }
+      if (!IsUtf8(path)) return "its path is not UTF-8 text, which ExifTool cannot report on";
+      return {};
+    }
+    if (status.type() == fs::file_type::not_found) return "it is a symbolic link to nothing";
+    if (status_error) return "it cannot be read: " + status_error.message();
+    return "it is no regular file";
   }
 
   // Keeps the first of the files above the location level in the order of
@@ -185,10 +151,15 @@ class MediaWalk {
     if (named.size() > kFilesNamed) named.pop_back();
   }
 
-  bool IsMediaFile(std::string_view name) const {
+  // The extension of `name` in lower case, without its dot; "" for none.
+  static std::string ExtensionOf(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return false;
-    const std::string extension = LowerAscii(name.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : LowerAscii(name.substr(dot + 1));
+  }
+
+  bool IsMediaFile(std::string_view name) const {
+    if (name.find('.') == std::string_view::npos) return false;
+    const std::string extension = ExtensionOf(name);
     return std::find(extensions_.begin(), extensions_.end(), extension) != extensions_.end();
   }
 
@@ -217,6 +188,7 @@ class MediaWalk {
     if (above_level_ > above_level_named_.size()) {
       message += " and " + std::to_string(above_level_ - above_level_named_.size()) + " more";
     }
+    message += " (--skip-unplaced leaves such files out)";
     throw FatalError(message);
   }
 

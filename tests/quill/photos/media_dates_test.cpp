@@ -100,7 +100,7 @@ class MediaDatesTest : public ::testing::Test {
   }
 
   std::vector<MediaFile> Read(std::size_t processes = 1) const {
-    return ReadMediaDates({root(), 1, DefaultMediaExtensions()}, processes);
+    return ReadMediaDates({root(), 1, DefaultMediaExtensions()}, processes).files;
   }
 
   // "relative path|date|tag|read error" for each file.
