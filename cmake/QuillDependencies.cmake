@@ -1,8 +1,9 @@
-# The two libraries quill is built with, both header-only: CLI11 (the
-# command line) and Howard Hinnant's date (calendar dates and --date-format).
+# The three libraries quill is built with, all header-only: CLI11 (the
+# command line), Howard Hinnant's date (calendar dates and --date-format) and
+# nlohmann/json (a data package's datapackage.json, ExifTool's report).
 #
 # They are found on the build machine, where the Debian packages
-# libcli11-dev and libhowardhinnant-date-dev put them. Their headers are
+# libcli11-dev, libhowardhinnant-date-dev and nlohmann-json3-dev put them. Their headers are
 # copied into the build tree, and quill includes them from there, so that the
 # Windows cross-build (whose search is confined to the MinGW-w64 sysroot)
 # compiles the same headers without seeing the build machine's own system
@@ -19,10 +20,15 @@ if(TARGET date::date)
 endif()
 find_path(QUILL_DATE_DIR date/date.h PATHS ${quill_date_include} /usr/include /usr/local/include
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_package(nlohmann_json 3 CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+get_target_property(quill_json_include nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+find_path(QUILL_JSON_DIR nlohmann/json.hpp PATHS ${quill_json_include} NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 set(quill_third_party ${CMAKE_BINARY_DIR}/third_party/include)
 file(COPY ${QUILL_CLI11_DIR}/CLI DESTINATION ${quill_third_party})
 file(COPY ${QUILL_DATE_DIR}/date/date.h DESTINATION ${quill_third_party}/date)
+file(COPY ${QUILL_JSON_DIR}/nlohmann DESTINATION ${quill_third_party})
 
 add_library(quill_third_party INTERFACE)
 target_include_directories(quill_third_party SYSTEM INTERFACE ${quill_third_party})

@@ -61,7 +61,7 @@ class ChunkedSource : public CatalogueSource {
   bool closed_ = false;
 };
 
-bool SameText(const LocationName& field, const std::string& text) {
+bool SameText(const NameField& field, const std::string& text) {
   return std::string_view(field.bytes.data(), field.bytes.size()) == text;
 }
 

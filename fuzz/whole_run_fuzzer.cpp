@@ -88,11 +88,11 @@ struct StageRun {
   enum Stop { kSurvey, kAnswer, kFiling, kNone } stop = kNone;
   SurveyCounts counts;
   std::string dialogue;  // console output of the question, from its first line
-  std::vector<LocationName> names;
+  std::vector<NameField> names;
   std::vector<std::vector<OperatingPeriod>> periods;
 };
 
-std::string NameText(const LocationName& name) { return {name.bytes.data(), name.bytes.size()}; }
+std::string NameText(const NameField& name) { return {name.bytes.data(), name.bytes.size()}; }
 
 void CheckSurvey(const std::string& catalogue, const SurveyCounts& counts) {
   SurveyCounts expected;
@@ -283,7 +283,7 @@ void CheckPeriods(std::span<const PictureRow> rows, std::int32_t threshold,
   FUZZ_CHECK(next == periods.size());
 }
 
-StageRun RunStages(const RunInput& input) {
+StageRun RunStagesOneByOne(const RunInput& input) {
   StageRun run;
   test_support::MemoryFolder folder;
   folder.files[kCatalogue] = input.catalogue;
@@ -413,7 +413,7 @@ void CollectDiagnostic(const char* message) { *diagnostic_sink += message; }
 
 void CheckInput(std::string_view bytes) {
   const RunInput input = SplitInput(bytes);
-  const StageRun run = RunStages(input);
+  const StageRun run = RunStagesOneByOne(input);
   const std::uint64_t hash = HashBytes(bytes);
   const std::string expected_list = run.stop == StageRun::kNone ? ExpectedDateList(run) : "";
   if (run.stop == StageRun::kNone) CheckDateListLayout(expected_list, run);

@@ -8,13 +8,14 @@
 
 namespace quill {
 
-// A location name or picture field: exactly 25 raw bytes, blanks included.
-// Two names are the same location only when every byte is equal.
-struct LocationName {
+// One of the two name fields of a catalogue line, the location's or the
+// picture's: exactly kNameWidth raw bytes, blanks included. Two location
+// names are the same location only when every byte is equal.
+struct NameField {
   std::array<char, kNameWidth> bytes{};
 
-  static LocationName Blank() {
-    LocationName name;
+  static NameField Blank() {
+    NameField name;
     name.bytes.fill(' ');
     return name;
   }
@@ -28,11 +29,11 @@ struct LocationName {
     std::memcpy(to + 16, from + 16, 8);
     to[24] = from[24];
   }
-  void CopyFrom(const LocationName& other) { CopyInPieces(other.bytes.data(), bytes.data()); }
+  void CopyFrom(const NameField& other) { CopyInPieces(other.bytes.data(), bytes.data()); }
 
   // Compared as three 8-byte words and the last byte, each load within one
   // store of a copy made by CopyInPieces.
-  friend bool operator==(const LocationName& a, const LocationName& b) {
+  friend bool operator==(const NameField& a, const NameField& b) {
     const char* x = a.bytes.data();
     const char* y = b.bytes.data();
     const bool words_equal = ((WordAt(x) ^ WordAt(y)) | (WordAt(x + 8) ^ WordAt(y + 8)) |
@@ -51,8 +52,8 @@ struct LocationName {
 
 // One catalogue line as the reader delivers it.
 struct CatalogueRecord {
-  LocationName name = LocationName::Blank();
-  LocationName picture = LocationName::Blank();
+  NameField name = NameField::Blank();     // the location's
+  NameField picture = NameField::Blank();  // the picture's (read, not used)
   std::int32_t year = 0;
   std::int32_t month = 0;
   std::int32_t day = 0;

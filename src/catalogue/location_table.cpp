@@ -42,7 +42,7 @@ void LocationTable::RebuildIndex(std::size_t slots) {
   }
 }
 
-std::uint32_t LocationTable::Add(const LocationName& name) {
+std::uint32_t LocationTable::Add(const NameField& name) {
   const std::size_t wanted = SlotsFor(entries_.size() + 1);
   if (wanted > slots_.size()) RebuildIndex(wanted);
   const std::size_t mask = slots_.size() - 1;

@@ -13,7 +13,7 @@ namespace quill {
 inline constexpr std::uint32_t kNoLocation = UINT32_MAX;
 
 struct LocationEntry {
-  LocationName name;
+  NameField name;
   std::int32_t picture_count = 0;
 };
 
@@ -34,7 +34,7 @@ inline std::uint64_t MultiplyFolded(std::uint64_t a, std::uint64_t b) {
 // for each other, so that the hash of a name takes little longer than one
 // multiplication: in a catalogue that is not grouped, both passes hash
 // nearly every record's name.
-inline std::uint64_t HashLocationName(const LocationName& name) {
+inline std::uint64_t HashLocationName(const NameField& name) {
   using location_table_internal::MultiplyFolded;
   std::uint64_t w0 = 0;
   std::uint64_t w1 = 0;
@@ -58,7 +58,7 @@ class LocationTable {
   // The entry of `name`, appended as a new entry with no pictures when the
   // name has not been seen before. Inline, since a shuffled catalogue looks
   // up nearly every picture's name; only a new name leaves the inline path.
-  std::uint32_t FindOrAdd(const LocationName& name) {
+  std::uint32_t FindOrAdd(const NameField& name) {
     const std::size_t mask = slots_.size() - 1;
     if (!slots_.empty()) {
       for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
@@ -79,7 +79,7 @@ class LocationTable {
 
  private:
   // Appends `name`, which is not in the table, growing the index as needed.
-  std::uint32_t Add(const LocationName& name);
+  std::uint32_t Add(const NameField& name);
   // Makes the index `slots` slots large (a power of two) and refills it.
   void RebuildIndex(std::size_t slots);
 

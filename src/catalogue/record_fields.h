@@ -68,7 +68,7 @@ inline std::int32_t ReadTwoDigits(const char* at) {
 }
 
 inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
-  LocationName::CopyInPieces(bytes + kLocationColumn, record.name.bytes.data());
+  NameField::CopyInPieces(bytes + kLocationColumn, record.name.bytes.data());
   std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
 }
 

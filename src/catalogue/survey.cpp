@@ -13,8 +13,7 @@ namespace {
 // `name`.
 [[gnu::noinline]] std::uint32_t StartLocationRun(LocationTable& locations,
                                                  std::uint32_t counted_location,
-                                                 std::int32_t run_pictures,
-                                                 const LocationName& name) {
+                                                 std::int32_t run_pictures, const NameField& name) {
   if (counted_location != kNoLocation) locations[counted_location].picture_count += run_pictures;
   return locations.FindOrAdd(name);
 }
@@ -25,7 +24,7 @@ namespace {
 [[gnu::always_inline]] inline void CountOne(const CatalogueRecord& record, std::int32_t& pictures,
                                             std::int32_t& location_runs, std::int32_t& longest_run,
                                             std::int32_t& base_year, std::int32_t& run,
-                                            LocationName& previous_name, LocationTable& locations,
+                                            NameField& previous_name, LocationTable& locations,
                                             std::uint32_t& counted_location,
                                             std::int32_t& counted_from) {
   if (static_cast<std::size_t>(pictures) == kMostPictures) RejectTooManyPictures();
@@ -67,7 +66,7 @@ void SurveyCatalogue(CatalogueReader& catalogue, CatalogueRecord& record, Survey
   std::int32_t longest_run = state.counts.longest_run;
   std::int32_t base_year = state.counts.base_year;
   std::int32_t run = state.current_run_length;
-  LocationName previous_name = state.previous_name;
+  NameField previous_name = state.previous_name;
   std::uint32_t counted_location = state.counted_location;
   std::int32_t counted_from = state.counted_from;
   catalogue.ReadEverySurveyRecord(record, [&](const CatalogueRecord& read) {

@@ -22,7 +22,7 @@ struct SurveyCounts {
 struct SurveyState {
   SurveyCounts counts;
   std::int32_t current_run_length = 1;
-  LocationName previous_name = LocationName::Blank();
+  NameField previous_name = NameField::Blank();
   // Every name met, in order of first occurrence, with its pictures as its
   // picture count: the layout of the tables, if the catalogue stays as it
   // is until the filing pass.

@@ -99,14 +99,14 @@ void CheckDate(const DateListLines& lines, const char* which, ListDate date) {
              " does not exist in the calendar: " + why);
 }
 
-LocationName ReadHeader(const DateListLines& lines, std::string_view line) {
+NameField ReadHeader(const DateListLines& lines, std::string_view line) {
   if (line.size() != kHeaderLength || line.substr(kNameWidth) != kHeaderZeros) {
     lines.Fail("a location's header was expected: its name in 25 bytes, then \"" +
                std::string(kHeaderZeros) + "\", 45 bytes in all; this line has " +
                std::to_string(line.size()) + " bytes" +
                (line.size() == kHeaderLength ? " and other bytes after the name" : ""));
   }
-  LocationName name;
+  NameField name;
   std::memcpy(name.bytes.data(), line.data(), kNameWidth);
   return name;
 }

@@ -14,7 +14,7 @@ namespace quill {
 
 // One location's block of a date list.
 struct DateListLocation {
-  LocationName name;             // the 25 bytes of its header, padding blanks included
+  NameField name;                // the 25 bytes of its header, padding blanks included
   std::int64_t header_line = 0;  // the line of its header, from 1
   std::size_t first_period = 0;  // where its periods begin in DateList::periods
   std::size_t period_count = 0;  // 0 for a location with no picture of a year above 0

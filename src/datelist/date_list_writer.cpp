@@ -48,7 +48,7 @@ char* DateListWriter::MakeRoom(std::size_t bytes) {
   return buffer_.data() + used_;
 }
 
-void DateListWriter::WriteLocationHeader(const LocationName& name) {
+void DateListWriter::WriteLocationHeader(const NameField& name) {
   char* at = MakeRoom(kLongestLine);
   std::memcpy(at, name.bytes.data(), kNameWidth);
   std::memcpy(at + kNameWidth, kHeaderZeros.data(), kHeaderZeros.size());

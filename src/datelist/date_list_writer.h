@@ -26,7 +26,7 @@ class DateListWriter {
   DateListWriter& operator=(const DateListWriter&) = delete;
 
   // The location's header line.
-  void WriteLocationHeader(const LocationName& name);
+  void WriteLocationHeader(const NameField& name);
   // The period count, then one line per period.
   void WritePeriodBlock(const PeriodList& list);
   // Writes what is buffered, puts the file on stable storage and closes it:

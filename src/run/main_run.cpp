@@ -33,10 +33,10 @@ int EndRunWithoutCatalogue(Console& console) {
   return kExitSuccess;
 }
 
-int RunStages(Console& console, Folder& folder) {
+int RunDialogue(Console& console, Folder& folder) {
   ShowBanner(console);
   AskedGapThreshold asked(console);
-  if (!RunCatalogueToDateList(folder, asked)) return EndRunWithoutCatalogue(console);
+  if (!MakeDateList(folder, asked)) return EndRunWithoutCatalogue(console);
   ReportSuccess(console);
   WaitForEnter(console);
   return kExitSuccess;
@@ -46,7 +46,7 @@ int RunStages(Console& console, Folder& folder) {
 
 int MAIN(Console& console, Folder& folder, void (*diagnostics)(const char* message)) {
   try {
-    return RunStages(console, folder);
+    return RunDialogue(console, folder);
   } catch (const FatalError& failure) {
     diagnostics(failure.what());
   } catch (const std::bad_alloc&) {

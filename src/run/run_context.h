@@ -12,7 +12,7 @@
 
 namespace quill {
 
-// Every value that lives for the whole run. RunCatalogueToDateList owns it;
+// Every value that lives for the whole run. MakeDateList owns it;
 // each stage works on it in place.
 struct RunContext {
   SurveyState survey;

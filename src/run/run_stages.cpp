@@ -61,7 +61,7 @@ void OrderAndMeasure(RunContext& context) {
   MeasureGaps(context.tables.pictures);
 }
 
-std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source) {
+std::optional<RunSummary> CutCatalogueIntoDateList(Folder& folder, GapThresholdSource& source) {
   RunContext context;
   if (!OpenAndSurvey(folder, context)) return std::nullopt;
   source.NoteSurveyCounts(context.survey.counts);
@@ -86,7 +86,7 @@ std::optional<RunSummary> RunStagesOf(Folder& folder, GapThresholdSource& source
   return summary;
 }
 
-bool RunStagesToOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+bool OrderCatalogue(Folder& folder, const OrderedRowsVisit& visit) {
   RunContext context;
   if (!OpenAndSurvey(folder, context)) return false;
   SizeTablesOf(context);
@@ -111,29 +111,29 @@ class GivenGapThreshold : public GapThresholdSource {
 
 }  // namespace
 
-std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSource& source) {
+std::optional<RunSummary> MakeDateList(Folder& folder, GapThresholdSource& source) {
   try {
-    return RunStagesOf(folder, source);
+    return CutCatalogueIntoDateList(folder, source);
   } catch (const std::bad_alloc&) {
     throw FatalError(kOutOfMemoryDiagnostic);
   }
 }
 
-bool RunCatalogueToOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+bool VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
   try {
-    return RunStagesToOrderedRows(folder, visit);
+    return OrderCatalogue(folder, visit);
   } catch (const std::bad_alloc&) {
     throw FatalError(kOutOfMemoryDiagnostic);
   }
 }
 
-RunSummary RunWithGapThreshold(Folder& folder, std::int32_t gap_threshold) {
+RunSummary MakeDateListWithThreshold(Folder& folder, std::int32_t gap_threshold) {
   if (!IsGapThresholdAccepted(gap_threshold)) {
     throw FatalError("the number of days between pictures must be 1 < days < 31, not " +
                      std::to_string(gap_threshold));
   }
   GivenGapThreshold given(gap_threshold);
-  const std::optional<RunSummary> summary = RunCatalogueToDateList(folder, given);
+  const std::optional<RunSummary> summary = MakeDateList(folder, given);
   if (!summary) throw FatalError("AllPictures.txt was not found in this folder or cannot be read");
   return *summary;
 }

@@ -49,23 +49,23 @@ class GapThresholdSource {
 // working space while the pictures are ordered); whatever `source` throws
 // goes on as it is. A date list that was created is complete and closed when
 // this returns, and removed when it throws.
-std::optional<RunSummary> RunCatalogueToDateList(Folder& folder, GapThresholdSource& source);
+std::optional<RunSummary> MakeDateList(Folder& folder, GapThresholdSource& source);
 
 // The stages of a run that put every location's pictures in date order
 // with their gaps measured, with no threshold and no date list: survey,
 // rewind, size the tables, file, close the catalogue, order, measure the
 // gaps. Then `visit` is handed each location's name and rows, in the order
 // of the date list. Returns false, having read nothing, when the catalogue
-// cannot be opened; fatal ends as RunCatalogueToDateList's.
+// cannot be opened; fatal ends as MakeDateList's.
 using OrderedRowsVisit =
-    std::function<void(const LocationName& name, std::span<const PictureRow> rows)>;
-bool RunCatalogueToOrderedRows(Folder& folder, const OrderedRowsVisit& visit);
+    std::function<void(const NameField& name, std::span<const PictureRow> rows)>;
+bool VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit);
 
 // The run that MAIN makes when the question is answered with `gap_threshold`,
 // without a console: the same "DateList.txt", byte for byte, and the same
 // FatalError for every fatal end. A catalogue that cannot be opened is a
 // FatalError here too, and so is a threshold outside 2 to 30 (before anything
 // is opened).
-RunSummary RunWithGapThreshold(Folder& folder, std::int32_t gap_threshold);
+RunSummary MakeDateListWithThreshold(Folder& folder, std::int32_t gap_threshold);
 
 }  // namespace quill

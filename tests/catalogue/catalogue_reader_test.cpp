@@ -16,7 +16,7 @@ using test_support::CatalogueLine;
 using test_support::Name;
 
 struct Date {
-  LocationName name;
+  NameField name;
   std::int32_t year;
   std::int32_t month;
   std::int32_t day;
@@ -98,7 +98,7 @@ TEST_F(CatalogueReaderTest, LineEndsAndEmptyLines) {
   EXPECT_EQ(ReadAll(a + "\n" + b), a_and_b);
 
   // An empty line, a line of CR LF alone and an empty last line are records.
-  const Date empty{LocationName::Blank(), 0, 0, 0};
+  const Date empty{NameField::Blank(), 0, 0, 0};
   EXPECT_EQ(ReadAll(a + "\n\n\r\n" + b + "\n\n"),
             (std::vector<Date>{a_and_b[0], empty, empty, a_and_b[1], empty}));
 

@@ -9,14 +9,14 @@
 namespace quill::test_support {
 
 // The location name of a text field (see Field25).
-inline LocationName Name(std::string_view text) {
+inline NameField Name(std::string_view text) {
   const std::string field = Field25(text);
-  LocationName name;
+  NameField name;
   field.copy(name.bytes.data(), kNameWidth);
   return name;
 }
 
-inline std::string NameText(const LocationName& name) {
+inline std::string NameText(const NameField& name) {
   return std::string(name.bytes.data(), kNameWidth);
 }
 

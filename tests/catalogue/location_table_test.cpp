@@ -12,17 +12,17 @@ namespace {
 // Families of names that share all but one byte, each family differing in
 // another column, every byte value 0 to 255 possible: the index must tell
 // them apart exactly.
-std::vector<LocationName> NearlyEqualNames(std::size_t count, std::mt19937& random) {
+std::vector<NameField> NearlyEqualNames(std::size_t count, std::mt19937& random) {
   constexpr std::size_t kFamily = 100;
-  std::vector<LocationName> names;
-  LocationName base = LocationName::Blank();
+  std::vector<NameField> names;
+  NameField base = NameField::Blank();
   for (std::size_t i = 0; i < count; ++i) {
     if (i % kFamily == 0) {
       for (char& byte : base.bytes) {
         byte = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
       }
     }
-    LocationName name = base;
+    NameField name = base;
     const std::size_t column = i / kFamily % kNameWidth;
     name.bytes[column] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
     names.push_back(name);
@@ -32,15 +32,15 @@ std::vector<LocationName> NearlyEqualNames(std::size_t count, std::mt19937& rand
 
 TEST(LocationTable, FindOrAddMatchesALinearSearch) {
   std::mt19937 random(27182818);
-  const std::vector<LocationName> names = NearlyEqualNames(2500, random);
+  const std::vector<NameField> names = NearlyEqualNames(2500, random);
   // The lookups and the entry a linear search over the names seen so far,
   // in first-occurrence order, gives for each.
   std::vector<std::size_t> lookups;
   std::vector<std::uint32_t> expected;
-  std::vector<LocationName> seen;
+  std::vector<NameField> seen;
   for (int lookup = 0; lookup < 12000; ++lookup) {
     lookups.push_back(std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random));
-    const LocationName& name = names[lookups.back()];
+    const NameField& name = names[lookups.back()];
     std::size_t found = 0;
     while (found < seen.size() && !(seen[found] == name)) ++found;
     if (found == seen.size()) seen.push_back(name);

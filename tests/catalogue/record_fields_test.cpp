@@ -175,15 +175,15 @@ TEST(RecordFields, ShortAndEmptyLinesReadAsBlanks) {
   record.year = record.month = record.day = 9;
   ReadAllFields("North gate", 1, record);
   EXPECT_TRUE(record.name == Name("North gate"));
-  EXPECT_TRUE(record.picture == LocationName::Blank());
+  EXPECT_TRUE(record.picture == NameField::Blank());
   EXPECT_EQ(record.year, 0);
   EXPECT_EQ(record.month, 0);
   EXPECT_EQ(record.day, 0);
 
   record.year = 9;
   ReadSurveyFields("", 1, record);
-  EXPECT_TRUE(record.name == LocationName::Blank());
-  EXPECT_TRUE(record.picture == LocationName::Blank());
+  EXPECT_TRUE(record.name == NameField::Blank());
+  EXPECT_TRUE(record.picture == NameField::Blank());
   EXPECT_EQ(record.year, 0);
 }
 

@@ -19,7 +19,7 @@ std::string Padded(std::string_view name) {
 // A header line for `name`, with its CR LF.
 std::string Header(std::string_view name) { return Padded(name) + " 000000 0000000 0000\r\n"; }
 
-std::string NameText(const LocationName& name) { return {name.bytes.begin(), name.bytes.end()}; }
+std::string NameText(const NameField& name) { return {name.bytes.begin(), name.bytes.end()}; }
 
 TEST(DateListReader, ReadsBlocksAsTheWriterWritesThem) {
   const std::string bytes = Header("North gate") +

@@ -17,8 +17,8 @@
 namespace quill {
 namespace {
 
-LocationName NameOf(std::string_view text) {
-  LocationName name = LocationName::Blank();
+NameField NameOf(std::string_view text) {
+  NameField name = NameField::Blank();
   text.copy(name.bytes.data(), std::min<std::size_t>(text.size(), kNameWidth));
   return name;
 }
@@ -29,7 +29,7 @@ OperatingPeriod Period(std::int32_t start_year, std::int32_t start_month, std::i
 }
 
 struct Block {
-  LocationName name;
+  NameField name;
   PeriodList list;
 };
 
@@ -70,7 +70,7 @@ TEST(DateListWriter, CopiesTheNameUnchangedIntoAHeaderOf45Columns) {
   };
   for (const std::string& text : names) {
     SCOPED_TRACE(text);
-    const LocationName name = NameOf(text);
+    const NameField name = NameOf(text);
     const std::string written = WrittenList({{name, {}}});
     const std::string header = std::string(name.bytes.data(), kNameWidth) + " 000000 0000000 0000";
     ASSERT_EQ(header.size(), 45U);

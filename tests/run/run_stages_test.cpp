@@ -56,7 +56,7 @@ MainOutcome RunMain(test_support::MemoryFolder folder, std::int32_t days) {
   return outcome;
 }
 
-TEST(RunWithGapThreshold, WritesTheDateListOfMainAnsweredWithTheSameNumber) {
+TEST(MakeDateListWithThreshold, WritesTheDateListOfMainAnsweredWithTheSameNumber) {
   struct Case {
     std::int32_t days;
     std::size_t periods;
@@ -69,7 +69,7 @@ TEST(RunWithGapThreshold, WritesTheDateListOfMainAnsweredWithTheSameNumber) {
     ASSERT_EQ(main.status, kExitSuccess) << main.diagnostic;
 
     folder.files[kDateList] = "an earlier date list\r\n";
-    const RunSummary summary = RunWithGapThreshold(folder, c.days);
+    const RunSummary summary = MakeDateListWithThreshold(folder, c.days);
     EXPECT_EQ(folder.files[kDateList], main.date_list);
     EXPECT_EQ(folder.files[kCatalogue], kCatalogueBytes);
     EXPECT_EQ(summary.locations, 3U);
@@ -78,7 +78,7 @@ TEST(RunWithGapThreshold, WritesTheDateListOfMainAnsweredWithTheSameNumber) {
   }
 }
 
-TEST(RunWithGapThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
+TEST(MakeDateListWithThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
   struct Case {
     const char* what;
     std::string catalogue;
@@ -98,7 +98,7 @@ TEST(RunWithGapThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
     const MainOutcome main = RunMain(folder, 7);
     ASSERT_EQ(main.status, kExitFatal);
     try {
-      RunWithGapThreshold(folder, 7);
+      MakeDateListWithThreshold(folder, 7);
       ADD_FAILURE() << "the run went through";
     } catch (const FatalError& failure) {
       EXPECT_EQ(std::string(failure.what()), main.diagnostic);
@@ -111,18 +111,18 @@ TEST(RunWithGapThreshold, EndsWithTheDiagnosticOfMainAndLeavesWhatMainLeaves) {
   }
 }
 
-TEST(RunWithGapThreshold, TakesNoShortWayAndNoThresholdOutOfRange) {
+TEST(MakeDateListWithThreshold, TakesNoShortWayAndNoThresholdOutOfRange) {
   test_support::MemoryFolder folder;
   folder.files[kDateList] = "an earlier date list\r\n";
-  EXPECT_THROW(RunWithGapThreshold(folder, 7), FatalError);
+  EXPECT_THROW(MakeDateListWithThreshold(folder, 7), FatalError);
   folder.unreadable[kCatalogue] = true;
   folder.files[kCatalogue] = kCatalogueBytes;
-  EXPECT_THROW(RunWithGapThreshold(folder, 7), FatalError);
+  EXPECT_THROW(MakeDateListWithThreshold(folder, 7), FatalError);
 
   folder.unreadable[kCatalogue] = false;
   for (const std::int32_t days : {1, 31, 0, -1}) {
     SCOPED_TRACE(days);
-    EXPECT_THROW(RunWithGapThreshold(folder, days), FatalError);
+    EXPECT_THROW(MakeDateListWithThreshold(folder, days), FatalError);
   }
   EXPECT_EQ(folder.files[kDateList], "an earlier date list\r\n");
 }
@@ -143,15 +143,15 @@ class RecordingSource : public GapThresholdSource {
   std::int32_t noted_pictures = 0;
 };
 
-TEST(RunCatalogueToDateList, AsksForTheCountsAndThenTheThreshold) {
+TEST(MakeDateList, AsksForTheCountsAndThenTheThreshold) {
   test_support::MemoryFolder folder;
   RecordingSource source;
-  EXPECT_FALSE(RunCatalogueToDateList(folder, source).has_value());
+  EXPECT_FALSE(MakeDateList(folder, source).has_value());
   EXPECT_EQ(source.calls, "");
   EXPECT_TRUE(folder.files.empty()) << "the short way creates nothing";
 
   folder.files[kCatalogue] = kCatalogueBytes;
-  const std::optional<RunSummary> summary = RunCatalogueToDateList(folder, source);
+  const std::optional<RunSummary> summary = MakeDateList(folder, source);
   ASSERT_TRUE(summary.has_value());
   EXPECT_EQ(source.calls, "counts threshold ");
   EXPECT_EQ(source.noted_pictures, 8);
@@ -186,7 +186,7 @@ TEST(StdioFolder, RootedAtADirectoryReadsAndWritesThere) {
   std::ofstream(scratch.path() / kCatalogue, std::ios::binary) << kCatalogueBytes;
   test_support::MemoryFolder memory;
   memory.files[kCatalogue] = kCatalogueBytes;
-  RunWithGapThreshold(memory, 7);
+  MakeDateListWithThreshold(memory, 7);
 
   // The current directory is elsewhere; the folder is named by its path.
   for (const std::string& path : {scratch.path().string(), scratch.path().string() + "/"}) {
@@ -194,7 +194,7 @@ TEST(StdioFolder, RootedAtADirectoryReadsAndWritesThere) {
     std::filesystem::remove(scratch.path() / kDateList);
     StdioFolder folder(path);
     EXPECT_EQ(folder.PathOf(kDateList), (scratch.path() / kDateList).string());
-    const RunSummary summary = RunWithGapThreshold(folder, 7);
+    const RunSummary summary = MakeDateListWithThreshold(folder, 7);
     EXPECT_EQ(summary.periods, 6U);
     EXPECT_EQ(ReadFile(scratch.path() / kDateList), memory.files[kDateList]);
     EXPECT_FALSE(std::filesystem::exists(kDateList)) << "written into the current directory";

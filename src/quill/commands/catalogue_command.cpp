@@ -170,7 +170,8 @@ constexpr const char* kFooter =
     R"(What each KIND reads (the column options override the names shown):
   photos      location: the folder at --location-level below SOURCE; picture: the file name;
               date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool
-  camtrap-dp  deployments.csv and media.csv in SOURCE; location: the deployment's locationName
+  camtrap-dp  the deployments and media tables that SOURCE's datapackage.json lists (without one,
+              deployments.csv and media.csv); location: the deployment's locationName
               (--location-field); picture: fileName; date: timestamp as written, never in UTC
   camtrapr    location: Station; picture: FileName; date: DateTimeOriginal (%Y-%m-%d %H:%M:%S)
   timelapse   location: the folder at --location-level of RelativePath; picture: File;
@@ -206,7 +207,8 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->check(CLI::IsMember({"photos", "camtrap-dp", "camtrapr", "timelapse", "csv"}));
   command
       ->add_option("SOURCE", options->source.path,
-                   "The folder (photos, camtrap-dp) or the CSV file (camtrapr, timelapse, csv)")
+                   "The folder (photos; camtrap-dp, or the package's datapackage.json) or the CSV "
+                   "file (camtrapr, timelapse, csv)")
       ->required();
   const auto add_text = [command](const char* option, std::string& value, const char* type,
                                   const char* help) {
@@ -221,8 +223,8 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->type_name("N")
       ->check(CLI::Range(1, 1000));
   add_text("--location-field", options->source.location_field, "FIELD",
-           "The column of deployments.csv that names the location: locationName, locationID, "
-           "deploymentID, ... (camtrap-dp; default: locationName)");
+           "The column of the deployments table that names the location: locationName, "
+           "locationID, deploymentID, ... (camtrap-dp; default: locationName)");
   add_text("--location-column", options->source.location_column, "NAME",
            "The column that names the location (camtrapr default: Station; timelapse default: "
            "RelativePath; csv: required)");

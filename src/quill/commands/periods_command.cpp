@@ -37,7 +37,7 @@ int RunPeriods(const PeriodsOptions& options) {
       AtomicWriteFolder folder(PathFromUtf8(name), options.replace);
       // Refused before the catalogue is read, so that no work is lost to it.
       CheckReplaceable(folder.PathOf(kDateListFileName), options.replace);
-      const RunSummary made = RunWithGapThreshold(folder, options.days);
+      const RunSummary made = MakeDateListWithThreshold(folder, options.days);
       WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
                    Counted(made.pictures, "picture", "pictures") + ", " +
                    Counted(made.periods, "period", "periods"));

@@ -55,10 +55,10 @@ int RunThresholds(const ThresholdsOptions& options) {
   StdioFolder folder(options.folder);  // empty: the working folder
   const std::string shown = options.folder.empty() ? "" : options.folder + ": ";
   try {
-    const bool read = RunCatalogueToOrderedRows(
-        folder, [&](const LocationName& name, std::span<const PictureRow> rows) {
+    const bool read =
+        VisitOrderedRows(folder, [&](const NameField& name, std::span<const PictureRow> rows) {
           if (options.by_location) {
-            locations.push_back({std::string(ShownName(name)), {}});
+            locations.push_back({std::string(UnpaddedName(name)), {}});
             TallyThresholds(rows, locations.back().tally);
           } else {
             TallyThresholds(rows, total);

@@ -45,9 +45,9 @@ std::string FirstLines(std::string_view text, std::size_t count) {
 
 // Gives the files found the dates of ExifTool's reports, which come in the
 // order the files were given.
-class DateReading {
+class ReportMatcher {
  public:
-  DateReading(FoundMedia& found, std::uint64_t given)
+  ReportMatcher(FoundMedia& found, std::uint64_t given)
       : found_(found), progress_("reading dates with ExifTool", "files", given) {}
 
   void Take(const ExifToolReport& report) {
@@ -120,8 +120,8 @@ class DateReading {
 void ReadDates(FoundMedia& found, std::uint64_t given) {
   TemporaryFile arguments("exiftool-arguments");
   WriteExifToolArguments(found, arguments);
-  DateReading reading(found, given);
-  ExifToolReportReader reader([&reading](const ExifToolReport& report) { reading.Take(report); });
+  ReportMatcher matcher(found, given);
+  ExifToolReportReader reader([&matcher](const ExifToolReport& report) { matcher.Take(report); });
   const ExifToolEnd end =
       RunExifTool(arguments.path(), [&reader](std::string_view output) { reader.Read(output); });
   // Status 1 says that some file could not be read; ExifTool reports on
@@ -134,11 +134,11 @@ void ReadDates(FoundMedia& found, std::uint64_t given) {
                      (said.empty() ? " and said nothing" : said));
   }
   reader.Finish();
-  if (reading.reports() == 0) {
+  if (matcher.reports() == 0) {
     throw FatalError("ExifTool reported on none of the " + files +
                      (said.empty() ? " and said nothing" : said));
   }
-  reading.Finish(end.messages);
+  matcher.Finish(end.messages);
 }
 
 }  // namespace

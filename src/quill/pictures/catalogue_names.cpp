@@ -27,7 +27,7 @@ std::size_t FindControlCharacter(std::string_view name) {
   return std::string_view::npos;
 }
 
-std::string Shown(std::string_view text) {
+std::string MaskControlCharacters(std::string_view text) {
   std::string shown(text);
   for (char& c : shown) {
     if (FindControlCharacter(std::string_view(&c, 1)) == 0) c = '?';
@@ -39,7 +39,7 @@ std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);
   quoted += '\'';
-  quoted += Shown(text);
+  quoted += MaskControlCharacters(text);
   quoted += '\'';
   return quoted;
 }

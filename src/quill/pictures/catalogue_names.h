@@ -15,7 +15,7 @@ namespace quill {
 std::size_t FindControlCharacter(std::string_view name);
 
 // `text` with every control character shown as '?', for a message.
-std::string Shown(std::string_view text);
+std::string MaskControlCharacters(std::string_view text);
 // The same in single quotes: 'Station A'.
 std::string Quoted(std::string_view text);
 

@@ -226,9 +226,9 @@ void PictureCollection::RefuseNamesWrittenAlike(const std::vector<std::string>& 
       message);
 }
 
-void PictureCollection::SortRows(const LocationRows& rows, std::vector<PictureRow>& sorted,
-                                 std::vector<PictureRow>& spare) {
-  const auto earlier = [&rows](const PictureRow& a, const PictureRow& b) {
+void PictureCollection::SortRows(const LocationRows& rows, std::vector<StoredPicture>& sorted,
+                                 std::vector<StoredPicture>& spare) {
+  const auto earlier = [&rows](const StoredPicture& a, const StoredPicture& b) {
     return a.date != b.date ? a.date < b.date : rows.NameAt(a.name) < rows.NameAt(b.name);
   };
   if (std::is_sorted(sorted.begin(), sorted.end(), earlier)) return;
@@ -238,22 +238,22 @@ void PictureCollection::SortRows(const LocationRows& rows, std::vector<PictureRo
   }
   // By date: a radix sort over the bits in which the dates differ, which
   // keeps rows of equal dates in the order they came...
-  const auto [lowest, highest] =
-      std::minmax_element(sorted.begin(), sorted.end(),
-                          [](const PictureRow& a, const PictureRow& b) { return a.date < b.date; });
+  const auto [lowest, highest] = std::minmax_element(
+      sorted.begin(), sorted.end(),
+      [](const StoredPicture& a, const StoredPicture& b) { return a.date < b.date; });
   const std::uint64_t base = lowest->date;
   const auto bits = static_cast<int>(std::bit_width(highest->date - base));
   spare.resize(sorted.size());
   std::vector<std::size_t> counts(std::size_t{1} << kRadixBits);
   for (int shift = 0; shift < bits; shift += kRadixBits) {
     std::fill(counts.begin(), counts.end(), 0);
-    const auto digit = [&](const PictureRow& row) {
+    const auto digit = [&](const StoredPicture& row) {
       return ((row.date - base) >> shift) & ((std::uint64_t{1} << kRadixBits) - 1);
     };
-    for (const PictureRow& row : sorted) ++counts[digit(row)];
+    for (const StoredPicture& row : sorted) ++counts[digit(row)];
     std::size_t place = 0;
     for (std::size_t& count : counts) place += std::exchange(count, place);
-    for (const PictureRow& row : sorted) spare[counts[digit(row)]++] = row;
+    for (const StoredPicture& row : sorted) spare[counts[digit(row)]++] = row;
     sorted.swap(spare);
   }
   // ... then each run of one date by name.
@@ -271,12 +271,12 @@ bool PictureCollection::FormatLocation(LocationId id, const std::string& name, L
   const LocationRows& rows = location_rows_[id];
   work.sorted.clear();
   for (std::size_t b = 0; b < rows.blocks.size(); ++b) {
-    const PictureRow* first = rows.blocks[b].get();
+    const StoredPicture* first = rows.blocks[b].get();
     work.sorted.insert(work.sorted.end(), first,
                        b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
   }
   SortRows(rows, work.sorted, work.spare);
-  for (const PictureRow& row : work.sorted) {
+  for (const StoredPicture& row : work.sorted) {
     AppendCatalogueLine(work.block, name, rows.NameAt(row.name), PictureDate::FromKey(row.date));
     if (work.block.size() >= kWriteBlock && !emit(work.block)) return false;
   }

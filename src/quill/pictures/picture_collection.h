@@ -86,20 +86,20 @@ class PictureCollection {
 
  private:
   // A picture as it is kept: its date, and where its name is.
-  struct PictureRow {
+  struct StoredPicture {
     std::uint64_t date;
     std::uint64_t name;  // the place of the name's length byte: block, then offset
   };
   // Blocks are filled one row or name at a time, so they are arrays left
   // unset until then (a vector would set every element first).
-  using RowBlock = std::unique_ptr<PictureRow[]>;  // NOLINT(modernize-avoid-c-arrays)
-  using NameBlock = std::unique_ptr<char[]>;       // NOLINT(modernize-avoid-c-arrays)
+  using RowBlock = std::unique_ptr<StoredPicture[]>;  // NOLINT(modernize-avoid-c-arrays)
+  using NameBlock = std::unique_ptr<char[]>;          // NOLINT(modernize-avoid-c-arrays)
 
   // One location's pictures: rows and names, each in blocks of growing size.
   // What adding a picture needs comes first, to lie in one cache line.
   struct LocationRows {
-    PictureRow* next_row = nullptr;      // in the last block
-    PictureRow* rows_end = nullptr;      // of the last block
+    StoredPicture* next_row = nullptr;   // in the last block
+    StoredPicture* rows_end = nullptr;   // of the last block
     char* next_name = nullptr;           // in the last name block
     char* names_end = nullptr;           // of the last name block
     char* name_block = nullptr;          // the last name block
@@ -126,8 +126,8 @@ class PictureCollection {
       sorted.reserve(largest);
       spare.reserve(largest);
     }
-    std::vector<PictureRow> sorted;
-    std::vector<PictureRow> spare;
+    std::vector<StoredPicture> sorted;
+    std::vector<StoredPicture> spare;
     std::string block;
   };
 
@@ -148,8 +148,8 @@ class PictureCollection {
                             ByteSink& sink) const;
   // Sorts `sorted`, the rows of `rows`, by date, then name; `spare` is room
   // to sort in.
-  static void SortRows(const LocationRows& rows, std::vector<PictureRow>& sorted,
-                       std::vector<PictureRow>& spare);
+  static void SortRows(const LocationRows& rows, std::vector<StoredPicture>& sorted,
+                       std::vector<StoredPicture>& spare);
   void AddNameBlock(LocationRows& rows) const;
 
   LocationId FindOrAddLocation(std::string_view name, const SourcePlace& place,

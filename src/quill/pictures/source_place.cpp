@@ -5,7 +5,7 @@
 namespace quill {
 
 std::string DescribePlace(const SourcePlace& place, std::string_view field) {
-  std::string text = Shown(place.source);
+  std::string text = MaskControlCharacters(place.source);
   if (place.row != 0) text += ", row " + std::to_string(place.row);
   if (!field.empty()) {
     text += ", ";

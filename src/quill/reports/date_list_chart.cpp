@@ -70,7 +70,7 @@ class ChartWriter {
     std::int64_t widest = 0;
     for (const DateListLocation& location : list.locations) {
       widest =
-          std::max(widest, static_cast<std::int64_t>(CountCharacters(ShownName(location.name))));
+          std::max(widest, static_cast<std::int64_t>(CountCharacters(UnpaddedName(location.name))));
     }
     left_ = kMargin + std::max<std::int64_t>(widest * kLabelCharacterWidth, 40) + 10;
     plot_width_ = has_days_ ? days * scale_ : 200;
@@ -155,7 +155,7 @@ class ChartWriter {
 
   void DrawLocation(std::size_t row) {
     const DateListLocation& location = list_.locations[row];
-    const std::string_view name = ShownName(location.name);
+    const std::string_view name = UnpaddedName(location.name);
     const std::int64_t top = RowTop(row);
     const std::int64_t middle = top + kBarHeight / 2;
     Put("<text class='n' x='", left_ - 8, "' y='", middle, "'>");
@@ -231,7 +231,7 @@ class ChartWriter {
     }
     if (run > 0) Put('h', run);
     Put('V', base, "z'><title>");
-    Text(ShownName(list_.locations[row].name));
+    Text(UnpaddedName(list_.locations[row].name));
     Put(": ", total, " pictures on ", days_with_pictures, " days, at most ", most,
         " on one day</title></path>\n");
   }

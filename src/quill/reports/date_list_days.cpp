@@ -14,7 +14,7 @@ date::sys_days DayOf(std::int32_t year, std::int32_t month, std::int32_t day) {
 
 }  // namespace
 
-std::string_view ShownName(const LocationName& name) {
+std::string_view UnpaddedName(const NameField& name) {
   std::string_view text(name.bytes.data(), name.bytes.size());
   const std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);

@@ -23,7 +23,7 @@ struct DayRange {
 
 // A location's name as quill shows and exports it: its 25 bytes without the
 // blanks that pad them on the right. Blanks on the left stay.
-std::string_view ShownName(const LocationName& name);
+std::string_view UnpaddedName(const NameField& name);
 
 // The days of a location's periods, in date-list order.
 std::vector<DayRange> PeriodDays(std::span<const OperatingPeriod> periods);

@@ -12,7 +12,7 @@ namespace {
 // camtrapR finds problem columns by the pattern "Problem\d\Sfrom": one digit.
 constexpr std::size_t kProblemsCamtrapRReads = 9;
 
-std::string Quoted(std::string_view name) {
+std::string DoubleQuoted(std::string_view name) {
   std::string text(1, '"');
   text += name;
   text += '"';
@@ -21,7 +21,7 @@ std::string Quoted(std::string_view name) {
 
 std::string LocationOnLine(const std::string& file_name, const DateListLocation& location) {
   return file_name + ", line " + std::to_string(location.header_line) + ": location " +
-         Quoted(ShownName(location.name));
+         DoubleQuoted(UnpaddedName(location.name));
 }
 
 void WriteHeader(CsvWriter& csv, std::initializer_list<std::string_view> names) {
@@ -35,7 +35,7 @@ void WriteRanges(const DateList& list, bool gaps, CsvWriter& csv) {
     const std::vector<DayRange> periods = PeriodDays(list.PeriodsOf(location));
     const std::vector<DayRange> ranges = gaps ? GapDays(periods) : periods;
     for (const DayRange& range : ranges) {
-      csv.Field(ShownName(location.name));
+      csv.Field(UnpaddedName(location.name));
       csv.Field(IsoDate(range.first));
       csv.Field(IsoDate(range.last));
       csv.Field(std::to_string(range.Days()));
@@ -68,7 +68,7 @@ std::vector<CttableRow> CttableRows(const DateList& list, const std::string& fil
            IsoDate(span.first) + ", and camtrapR refuses a setup on the day of the retrieval");
       continue;
     }
-    if (ShownName(location.name).find("__") != std::string_view::npos) {
+    if (UnpaddedName(location.name).find("__") != std::string_view::npos) {
       warn(where +
            " is left out of the table: its name holds \"__\", which camtrapR refuses in a "
            "station's name");
@@ -107,7 +107,7 @@ void WriteCttable(const DateList& list, const std::string& file_name, CsvWriter&
   }
   csv.EndRow();
   for (const CttableRow& row : rows) {
-    csv.Field(ShownName(row.location->name));
+    csv.Field(UnpaddedName(row.location->name));
     csv.Field(IsoDate(row.span.first));
     csv.Field(IsoDate(row.span.last));
     for (std::size_t k = 0; k < columns; ++k) {
@@ -143,7 +143,7 @@ void WriteCamop(const DateList& list, CsvWriter& csv) {
   }
   csv.EndRow();
   for (const DateListLocation& location : list.locations) {
-    csv.Field(ShownName(location.name));
+    csv.Field(UnpaddedName(location.name));
     if (any_period) WriteCamopCells(PeriodDays(list.PeriodsOf(location)), whole, csv);
     csv.EndRow();
   }

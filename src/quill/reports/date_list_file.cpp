@@ -45,7 +45,7 @@ DateList ReadDateListFile(const std::filesystem::path& path) {
   const std::string shown = Utf8FromPath(path);
   DateList list = ReadDateList(ReadWholeFile(path, shown), shown);
   for (const DateListLocation& location : list.locations) {
-    const std::string_view name = ShownName(location.name);
+    const std::string_view name = UnpaddedName(location.name);
     const std::string where = shown + ", line " + std::to_string(location.header_line) + ": ";
     if (name.empty()) {
       WriteMessage(where + "the location's name is all blanks; it goes out as an empty name");

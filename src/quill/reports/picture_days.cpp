@@ -21,9 +21,7 @@
 namespace quill {
 namespace {
 
-std::string_view NameKey(const LocationName& name) {
-  return {name.bytes.data(), name.bytes.size()};
-}
+std::string_view NameKey(const NameField& name) { return {name.bytes.data(), name.bytes.size()}; }
 
 // Files each picture under its location's day, and counts those it cannot.
 class PictureCounter {
@@ -75,7 +73,7 @@ class PictureCounter {
  private:
   static constexpr auto kNone = static_cast<std::size_t>(-1);
 
-  void FindLocation(const LocationName& name) {
+  void FindLocation(const NameField& name) {
     const auto found = index_.find(NameKey(name));
     last_ = found == index_.end() ? kNone : found->second;
     last_name_ = name;
@@ -104,7 +102,7 @@ class PictureCounter {
   PictureDays days_;
   std::vector<date::sys_days> firsts_;
   std::unordered_map<std::string_view, std::size_t> index_;
-  LocationName last_name_ = LocationName::Blank();
+  NameField last_name_ = NameField::Blank();
   std::size_t last_ = kNone;
   bool any_read_ = false;
   std::uint64_t unknown_ = 0;

@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "base/fatal_error.h"
+#include "quill/packages/camtrap_dp_tables.h"
+#include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/sources/table_pictures.h"
@@ -11,18 +13,12 @@
 namespace quill {
 namespace {
 
-// The tables and fields of a Camtrap DP package that a catalogue needs:
-// each media file's deployment and timestamp (ISO 8601 with its zone, the
-// local date and time as written), and each deployment's location.
-constexpr const char* kDeploymentsTable = "deployments.csv";
-constexpr const char* kMediaTable = "media.csv";
-constexpr const char* kDeploymentField = "deploymentID";
-constexpr const char* kLocationField = "locationName";
-constexpr const char* kTimestampField = "timestamp";
-constexpr const char* kFileNameField = "fileName";
-constexpr const char* kPackageFile = "datapackage.json";
+// A catalogue takes from a Camtrap DP package each media file's deployment
+// and timestamp (ISO 8601 with its zone, the local date and time as
+// written), and each deployment's location, all found through the
+// package's descriptor.
 
-// One deployment: where deployments.csv gives its location, and the
+// One deployment: where the deployments table gives its location, and the
 // location once a media file has used it.
 struct Deployment {
   std::uint64_t row = 0;
@@ -37,68 +33,64 @@ struct IdHash {
 };
 using Deployments = std::unordered_map<std::string, Deployment, IdHash, std::equal_to<>>;
 
-// The package folder: SOURCE, or the folder of SOURCE when it names the
-// package's datapackage.json.
-std::string PackageFolder(const std::string& source) {
-  const std::string_view path = source;
-  if (path == kPackageFile) return ".";
-  for (const char separator : {'/', '\\'}) {
-    if (path.ends_with(std::string(1, separator) + kPackageFile)) {
-      return std::string(path.substr(0, path.size() - std::string_view(kPackageFile).size() - 1));
-    }
-  }
-  return source;
-}
+// The deployments table: each deployment with its location, the column
+// that gave it, and the names of the table's fields.
+struct DeploymentTable {
+  Deployments deployments;
+  std::string location_field;
+  const CamtrapDpFields* fields = nullptr;
+};
 
-std::string TableIn(const std::string& folder, const char* table) {
-  const bool separated = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-  return folder + (separated ? "" : "/") + table;
-}
-
-Deployments ReadDeployments(const std::string& path, const SourceOptions& options,
-                            const std::string& field) {
+// The deployments of the table at `path`, each with the value of the column
+// --location-field names (by default the table's locationName).
+DeploymentTable ReadDeployments(const std::string& path, const SourceOptions& options) {
   TableFile file(path);
   CsvReader reader(file, path, options.delimiter);
   const TableHeader header(reader);
-  const std::size_t id_column = header.Find(kDeploymentField);
-  const std::size_t location_column = header.Find(field);
-  Deployments deployments;
+  const CamtrapDpFields& fields = FieldsOfTable(header);
+  DeploymentTable table{{}, options.location_field, &fields};
+  if (table.location_field.empty()) table.location_field = fields.location_name;
+  const std::size_t id_column = header.Find(fields.deployment_id);
+  const std::size_t location_column = header.Find(table.location_field);
+  Deployments& deployments = table.deployments;
   ForEachRow(reader, [&](const SourcePlace& place) {
     const auto [entry, added] = deployments.try_emplace(
         std::string(reader.Field(id_column)),
         Deployment{place.row, std::string(reader.Field(location_column)), std::nullopt});
     if (!added) {
-      throw FatalError(DescribePlace(place, ColumnLabel(kDeploymentField)) + ": deployment " +
+      throw FatalError(DescribePlace(place, ColumnLabel(fields.deployment_id)) + ": deployment " +
                        Quoted(entry->first) + " is given again (first in row " +
                        std::to_string(entry->second.row) + ")");
     }
   });
-  return deployments;
+  return table;
 }
 
 }  // namespace
 
 void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) {
-  const std::string folder = PackageFolder(options.path);
-  const std::string field =
-      options.location_field.empty() ? kLocationField : options.location_field;
-  const std::string deployments_path = TableIn(folder, kDeploymentsTable);
-  Deployments deployments = ReadDeployments(deployments_path, options, field);
-  const std::string location_label = ColumnLabel(field);
+  const PackageDescriptor package = OpenPackage(options.path);
+  const std::string deployments_path = package.Resource(kDeploymentsResource).path;
+  // Both resources are found before either is read, so that a refused one
+  // is named at once.
+  const std::string media_path = package.Resource(MediaResourceOf(package)).path;
+  DeploymentTable table = ReadDeployments(deployments_path, options);
+  Deployments& deployments = table.deployments;
+  const std::string location_label = ColumnLabel(table.location_field);
 
-  const std::string media_path = TableIn(folder, kMediaTable);
   TableFile file(media_path);
   CsvReader reader(file, media_path, options.delimiter);
   const TableHeader header(reader);
-  const std::size_t deployment_column = header.Find(kDeploymentField);
+  const CamtrapDpFields& fields = FieldsOfTable(header);
+  const std::size_t deployment_column = header.Find(fields.deployment_id);
   // fileName is optional in Camtrap DP: without it, pictures have no names.
-  RowPictures pictures(header, header.Has(kFileNameField) ? kFileNameField : "",
-                       RowDates::InIsoForm(header, kTimestampField));
+  RowPictures pictures(header, header.Has(fields.file_name) ? fields.file_name : "",
+                       RowDates::InIsoForm(header, fields.timestamp));
   ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view deployment_id = reader.Field(deployment_column);
     const auto found = deployments.find(deployment_id);
     if (found == deployments.end()) {
-      throw FatalError(DescribePlace(place, ColumnLabel(kDeploymentField)) + ": " +
+      throw FatalError(DescribePlace(place, ColumnLabel(fields.deployment_id)) + ": " +
                        Quoted(deployment_id) + " is no deployment of " + deployments_path);
     }
     Deployment& deployment = found->second;
@@ -106,8 +98,8 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
       const SourcePlace deployment_place{deployments_path, deployment.row};
       if (deployment.location.empty()) {
         throw FatalError(DescribePlace(deployment_place, location_label) + ": deployment " +
-                         Quoted(found->first) +
-                         " has no location (--location-field locationID takes its ID)");
+                         Quoted(found->first) + " has no location (--location-field " +
+                         std::string(table.fields->location_id) + " takes its ID)");
       }
       deployment.id = collection.AddLocation(deployment.location, deployment_place, location_label);
     }

@@ -13,7 +13,7 @@ struct SourceOptions {
   std::string path;  // SOURCE, UTF-8
   char delimiter = ',';
   int location_level = 1;
-  std::string location_field;  // camtrap-dp: the column of deployments.csv
+  std::string location_field;  // camtrap-dp: the column of the deployments table
   std::string location_column;
   std::string picture_column;
   std::string date_column;
@@ -24,7 +24,8 @@ struct SourceOptions {
 // Each reads one kind of source into `collection`; every problem of the
 // source throws FatalError naming the file, the row and the field.
 
-// A Camtrap DP data package: a folder with deployments.csv and media.csv.
+// A Camtrap DP data package: a folder (with its datapackage.json, or with
+// deployments.csv and media.csv) or its descriptor.
 void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection);
 // A table with one picture a row, columns named by the options (csv), or
 // a camtrapR record table (camtrapr: the defaults are camtrapR's columns).

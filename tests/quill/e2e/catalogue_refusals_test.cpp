@@ -224,6 +224,67 @@ TEST_F(CatalogueRefusalsTest, RefusesWhatASourceGetsWrong) {
                 "missing.csv cannot be opened: No such file or directory");
 }
 
+// What a package's descriptor names that quill does not read, refused with
+// the resource and the descriptor before any table is read.
+struct PackageCase {
+  const char* name;
+  const char* media;  // the media resource as the descriptor gives it
+  const char* message;
+};
+
+class PackageRefusalsTest : public CatalogueRefusalsTest,
+                            public ::testing::WithParamInterface<PackageCase> {};
+
+TEST_P(PackageRefusalsTest, NamesTheResource) {
+  folder_.MakeFolder("package");
+  folder_.WriteFile("package/deployments.csv", "deploymentID,locationName\nd1,Gate\n");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,timestamp\nm1,d1,2020-05-30T23:10:00+02:00\n");
+  folder_.WriteFile(
+      "package/datapackage.json",
+      std::string(R"({"resources": [{"name": "deployments", "path": "deployments.csv"}, )") +
+          GetParam().media + "]}");
+  ExpectRefusal({"camtrap-dp", "package"},
+                std::string("package/datapackage.json") + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, PackageRefusalsTest,
+    ::testing::Values(
+        PackageCase{"Url",
+                    R"({"name": "media", "path": "https://multimedia.example.org/media.csv"})",
+                    ": resource 'media' has the path 'https://multimedia.example.org/media.csv', "
+                    "which is a URL: quill reads only files inside the package's folder "
+                    "(download the file into it and give its path there)"},
+        PackageCase{"AbsolutePath", R"({"name": "media", "path": "/etc/media.csv"})",
+                    ": resource 'media' has the path '/etc/media.csv', which is an absolute "
+                    "path: a data package names its files relative to its datapackage.json"},
+        PackageCase{"DrivePath", R"({"name": "media", "path": "C:\\Survey\\media.csv"})",
+                    ": resource 'media' has the path 'C:\\Survey\\media.csv', which is an "
+                    "absolute path: a data package names its files relative to its "
+                    "datapackage.json"},
+        PackageCase{"PathOutOfTheFolder", R"({"name": "media", "path": "tables/../../media.csv"})",
+                    ": resource 'media' has the path 'tables/../../media.csv', which leads out "
+                    "of the package's folder with '..': a data package's files stay inside its "
+                    "folder"},
+        PackageCase{"SeveralFiles", R"({"name": "media", "path": ["m1.csv", "m2.csv"]})",
+                    ": resource 'media' is split into 2 files, which quill does not read: join "
+                    "them into one file and give its path"},
+        PackageCase{"NoMedia", R"({"name": "observations", "path": "observations.csv"})",
+                    " lists no resource 'media'; it lists 'deployments', 'observations'"}),
+    [](const ::testing::TestParamInfo<PackageCase>& test) { return std::string(test.param.name); });
+
+TEST_F(CatalogueRefusalsTest, RefusesAFolderThatIsNoPackage) {
+  folder_.MakeFolder("package");
+  ExpectRefusal({"camtrap-dp", "package"},
+                "package holds neither datapackage.json nor deployments.csv");
+  folder_.WriteFile("package/datapackage.json", "{\"resources\": [}");
+  ExpectRefusal({"camtrap-dp", "package"},
+                "package/datapackage.json cannot be read as a data package's descriptor (JSON): "
+                "parse error at line 1, column 16: syntax error while parsing value - unexpected "
+                "'}'; expected '[', '{', or a literal");
+}
+
 struct UsageCase {
   const char* name;
   std::vector<std::string> arguments;

@@ -99,6 +99,9 @@ TEST_F(CatalogueSourcesTest, CamtrapDpPackage) {
              "Pond, east                MOV_0004.MP4              2020-06-01 08:00:00",
              "Pond, east                                          2020-06-02 12:00:00"}),
       "4 pictures, 2 locations, 0 pictures left out");
+  folder_.WriteFile("package/datapackage.json",
+                    R"({"resources": [{"name": "deployments", "path": "deployments.csv"},
+                                      {"name": "media", "path": "media.csv"}]})");
   ExpectCatalogue(
       {"camtrap-dp", "package/datapackage.json", "--location-field", "locationID", "--force"},
       Lines({"loc-3                     MOV_0004.MP4              2020-06-01 08:00:00",
@@ -106,6 +109,70 @@ TEST_F(CatalogueSourcesTest, CamtrapDpPackage) {
              "loc-7                     IMG_0001.JPG              2020-05-30 23:10:00",
              "loc-7                     IMG_0003.JPG              2020-07-14 06:30:12"}),
       "4 pictures, 2 locations, 0 pictures left out");
+}
+
+// A descriptor in the shape of Camtrap DP 1.0's example package that keeps
+// its tables in a subfolder, beside plain-named tables that are not the
+// package's; SOURCE names the folder, or a descriptor of another name.
+TEST_F(CatalogueSourcesTest, CamtrapDpTablesWhereTheDescriptorSaysTheyAre) {
+  const std::string descriptor = R"({
+  "resources": [
+    {"name": "deployments", "path": "tables/deployments.csv", "profile": "tabular-data-resource",
+     "format": "csv", "mediatype": "text/csv", "encoding": "utf-8",
+     "schema": "https://raw.githubusercontent.com/tdwg/camtrap-dp/1.0.2/deployments-table-schema.json"},
+    {"name": "media", "path": ["tables/media.csv"], "profile": "tabular-data-resource"},
+    {"name": "observations", "path": "https://example.org/observations.csv"},
+    {"name": "individuals", "data": [{"id": 1, "individualName": "Reinaert"}]}
+  ],
+  "profile": "https://raw.githubusercontent.com/tdwg/camtrap-dp/1.0.2/camtrap-dp-profile.json",
+  "name": "camtrap-dp-example-dataset",
+  "created": "2023-02-06T11:23:03Z"
+})";
+  folder_.MakeFolder("package");
+  folder_.MakeFolder("package/tables");
+  folder_.WriteFile("package/datapackage.json", descriptor);
+  folder_.WriteFile("package/other_name.json", descriptor);
+  folder_.WriteFile("package/tables/deployments.csv",
+                    "deploymentID,locationID,locationName\nd1,l1,Weir\n");
+  folder_.WriteFile("package/tables/media.csv",
+                    "mediaID,deploymentID,timestamp,fileName\n"
+                    "m1,d1,2020-05-30T04:57:37+02:00,RCNX0001.JPG\n");
+  folder_.WriteFile("package/deployments.csv", "deploymentID,locationName\nd1,Wrong\n");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,timestamp\nm9,d1,2001-01-01T00:00:00Z\n");
+  const std::string catalogue =
+      Lines({"Weir                      RCNX0001.JPG              2020-05-30 04:57:37"});
+  const std::string summary = "1 picture, 1 location, 0 pictures left out";
+  ExpectCatalogue({"camtrap-dp", "package"}, catalogue, summary);
+  ExpectCatalogue({"camtrap-dp", "package/other_name.json", "--force"}, catalogue, summary);
+}
+
+// A package of Camtrap DP 0.1.5 and before: the media in a resource called
+// multimedia, the field names in snake_case.
+TEST_F(CatalogueSourcesTest, CamtrapDpMultimediaOfOlderPackages) {
+  folder_.MakeFolder("package");
+  folder_.WriteFile(
+      "package/datapackage.json",
+      R"({"profile": "https://raw.githubusercontent.com/tdwg/camtrap-dp/0.1.5/camtrap-dp-profile.json",
+          "resources": [{"name": "deployments", "path": "deployments.csv"},
+                        {"name": "multimedia", "path": "multimedia.csv"},
+                        {"name": "observations", "path": "observations.csv"}]})");
+  folder_.WriteFile("package/deployments.csv",
+                    "deployment_id,location_id,location_name,longitude,latitude,start,end\n"
+                    "d1,l1,Weir,4.7,51.5,2020-05-01T00:00:00Z,2020-06-01T00:00:00Z\n");
+  folder_.WriteFile("package/multimedia.csv",
+                    "multimedia_id,deployment_id,sequence_id,timestamp,file_path,file_name,"
+                    "file_mediatype\n"
+                    "m1,d1,s1,2020-05-03T10:00:00+02:00,https://example.org/m1,IMG_1.JPG,"
+                    "image/jpeg\n");
+  ExpectCatalogue(
+      {"camtrap-dp", "package"},
+      Lines({"Weir                      IMG_1.JPG                 2020-05-03 10:00:00"}),
+      "1 picture, 1 location, 0 pictures left out");
+  ExpectCatalogue(
+      {"camtrap-dp", "package", "--location-field", "location_id", "--force"},
+      Lines({"l1                        IMG_1.JPG                 2020-05-03 10:00:00"}),
+      "1 picture, 1 location, 0 pictures left out");
 }
 
 // A current Timelapse export, made on Windows: folders separated by \.

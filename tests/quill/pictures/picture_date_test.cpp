@@ -16,7 +16,7 @@ using V = DateVerdict;
 
 // A reading as text: "2020-05-30 23:10:00", "2020-05-30" without a time,
 // or the verdict's name.
-std::string Shown(const DateReading& reading) {
+std::string ReadingText(const DateReading& reading) {
   switch (reading.verdict) {
     case V::kMissing:
       return "missing";
@@ -50,7 +50,7 @@ struct DateCase {
 void ExpectReadings(const std::function<DateReading(const std::string&)>& read,
                     const std::vector<DateCase>& cases) {
   for (const DateCase& test : cases) {
-    EXPECT_EQ(Shown(read(test.text)), test.read) << "'" << test.text << "'";
+    EXPECT_EQ(ReadingText(read(test.text)), test.read) << "'" << test.text << "'";
   }
 }
 
@@ -119,7 +119,7 @@ TEST(PictureDateTest, ReadsAFormatWithTheLibraryAndATimeThatMayFollow) {
                   {"2020-05-30", "unreadable"},
                   {"NA", "missing"}});
   DateFormat with_time("%m/%d/%Y %I:%M %p");
-  EXPECT_EQ(Shown(with_time.Read("05/30/2020 10:11 PM")), "2020-05-30 22:11:00");
+  EXPECT_EQ(ReadingText(with_time.Read("05/30/2020 10:11 PM")), "2020-05-30 22:11:00");
 }
 
 // The fixed forms are read by hand in place of the library; both must
@@ -153,7 +153,7 @@ TEST(PictureDateTest, ReadsTheFixedFormatsByHandAsTheLibraryDoes) {
     DateFormat by_hand(format);
     DateFormat library = DateFormat::LibraryOnly(format);
     for (const std::string& text : texts) {
-      EXPECT_EQ(Shown(by_hand.Read(text)), Shown(library.Read(text)))
+      EXPECT_EQ(ReadingText(by_hand.Read(text)), ReadingText(library.Read(text)))
           << "'" << text << "' in " << format;
     }
   }
@@ -181,7 +181,7 @@ TEST(PictureDateTest, OrdersADayWithoutATimeBeforeItsMoments) {
     EXPECT_LT(ordered[i - 1].key(), ordered[i].key()) << i;
   }
   const PictureDate moment = PictureDate::OfMoment(9999, 12, 31, 23, 59, 58);
-  EXPECT_EQ(Shown({V::kDated, PictureDate::FromKey(moment.key())}), "9999-12-31 23:59:58");
+  EXPECT_EQ(ReadingText({V::kDated, PictureDate::FromKey(moment.key())}), "9999-12-31 23:59:58");
 }
 
 }  // namespace

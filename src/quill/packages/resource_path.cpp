@@ -1,0 +1,44 @@
+#include "quill/packages/resource_path.h"
+
+namespace quill {
+namespace {
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A drive letter and its colon, as Windows writes the start of a path.
+bool StartsWithDrive(std::string_view path) {
+  return path.size() >= 2 && IsLetter(path[0]) && path[1] == ':';
+}
+
+bool HasParentPart(std::string_view path) {
+  while (!path.empty()) {
+    std::size_t end = 0;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (path.substr(0, end) == "..") return true;
+    path.remove_prefix(end < path.size() ? end + 1 : end);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string JudgeResourcePath(std::string_view path) {
+  if (path.empty()) return "is empty";
+  if (path.find("://") != std::string_view::npos) {
+    return "is a URL: quill reads only files inside the package's folder (download the file "
+           "into it and give its path there)";
+  }
+  if (IsSeparator(path.front()) || StartsWithDrive(path)) {
+    return "is an absolute path: a data package names its files relative to its "
+           "datapackage.json";
+  }
+  if (HasParentPart(path)) {
+    return "leads out of the package's folder with '..': a data package's files stay inside "
+           "its folder";
+  }
+  return {};
+}
+
+}  // namespace quill
