@@ -1,6 +1,8 @@
 #include "quill/photos/exiftool_report.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "base/fatal_error.h"
 
@@ -12,40 +14,135 @@ constexpr std::size_t kLargestObject = std::size_t{16} << 20;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The characters of a number, true, false or null.
-bool IsLiteralCharacter(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
-         c == '-' || c == '.';
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-void AppendUtf8(char32_t code, std::string& text) {
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
+// The library's message without its tag and its place in the object,
+// which the message gives as a byte of the whole output:
+// "[json.exception.parse_error.101] parse error at line 1, column 17:
+// syntax error ..." gives "syntax error ...".
+std::string LibraryWords(const std::exception& error) {
+  std::string_view what = error.what();
+  const std::size_t tag_end = what.find("] ");
+  if (tag_end != std::string_view::npos) what.remove_prefix(tag_end + 2);
+  constexpr std::string_view kPlace = "parse error at ";
+  const std::size_t place_end = what.find(": ");
+  if (what.substr(0, kPlace.size()) == kPlace && place_end != std::string_view::npos) {
+    what.remove_prefix(place_end + 2);
   }
+  return std::string(what);
 }
 
-bool IsHighSurrogate(char32_t code) { return code >= 0xD800 && code <= 0xDBFF; }
-bool IsLowSurrogate(char32_t code) { return code >= 0xDC00 && code <= 0xDFFF; }
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+// The events of the JSON library's SAX parser for one object of ExifTool's
+// array, turned into its report: the fields quill reads are kept, the
+// others passed over. A value that is no string (a number, a list) is kept
+// as JSON text.
+class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ReportEvents(ExifToolReport& report) : report_(report) {}
+
+  bool null() override { return Value(nullptr); }
+  bool boolean(bool value) override { return Value(value); }
+  bool number_integer(number_integer_t value) override { return Value(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Value(value); }
+  bool number_float(number_float_t value, const string_t& text) override {
+    if (depth_ == 1) {
+      if (field_ != nullptr) *field_ = text;
+      return true;
+    }
+    return Value(value);
+  }
+  bool string(string_t& value) override {
+    if (depth_ == 1) {
+      if (field_ != nullptr) *field_ = std::move(value);
+      return true;
+    }
+    return Value(value);
+  }
+  bool binary(binary_t& /*value*/) override { return true; }  // not in JSON text
+
+  bool start_object(std::size_t /*elements*/) override {
+    return Open(nlohmann::json::value_t::object);
+  }
+  bool key(string_t& name) override {
+    if (depth_ == 1) {
+      field_ = FieldNamed(name);
+    } else if (!nested_.empty()) {
+      nested_key_ = std::move(name);
+    }
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t /*elements*/) override {
+    return Open(nlohmann::json::value_t::array);
+  }
+  bool end_array() override { return Close(); }
+
+  bool parse_error(std::size_t position, const std::string& /*last_token*/,
+                   const nlohmann::detail::exception& failure) override {
+    failure_position_ = position;
+    failure_ = LibraryWords(failure);
+    return false;
+  }
+
+  std::size_t failure_position() const { return failure_position_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  // Depth 1 is the report's object. A list or an object is kept when it is
+  // the value of a field quill reads, or inside one that is kept.
+  bool Open(nlohmann::json::value_t type) {
+    ++depth_;
+    if (!nested_.empty() || (depth_ == 2 && field_ != nullptr)) nested_.emplace_back(type);
+    return true;
+  }
+
+  bool Close() {
+    --depth_;
+    if (nested_.empty()) return true;
+    nlohmann::json done = std::move(nested_.back());
+    nested_.pop_back();
+    if (nested_.empty()) {
+      if (field_ != nullptr) *field_ = done.dump();
+      return true;
+    }
+    return Add(std::move(done));
+  }
+
+  template <typename Scalar>
+  bool Value(Scalar&& value) {
+    if (depth_ == 1) {
+      if (field_ != nullptr) *field_ = nlohmann::json(std::forward<Scalar>(value)).dump();
+      return true;
+    }
+    if (nested_.empty()) return true;
+    return Add(nlohmann::json(std::forward<Scalar>(value)));
+  }
+
+  bool Add(nlohmann::json value) {
+    nlohmann::json& container = nested_.back();
+    if (container.is_object()) {
+      container[nested_key_] = std::move(value);
+    } else {
+      container.push_back(std::move(value));
+    }
+    return true;
+  }
+
+  std::string* FieldNamed(std::string_view name) {
+    if (name == "SourceFile") return &report_.source_file;
+    if (name == "Error") return &report_.error;
+    for (std::size_t tag = 0; tag < kMediaDateTags.size(); ++tag) {
+      if (name == kMediaDateTags[tag]) return &report_.dates[tag];
+    }
+    return nullptr;
+  }
+
+  ExifToolReport& report_;
+  int depth_ = 0;
+  std::string* field_ = nullptr;        // the field the value at depth 1 goes to
+  std::vector<nlohmann::json> nested_;  // a list or object being kept, from the outside in
+  std::string nested_key_;
+  std::size_t failure_position_ = 0;
+  std::string failure_;
+};
 
 }  // namespace
 
@@ -53,31 +150,35 @@ ExifToolReportReader::ExifToolReportReader(std::function<void(const ExifToolRepo
     : take_report_(std::move(take_report)) {}
 
 void ExifToolReportReader::Read(std::string_view bytes) {
-  pending_.append(bytes);
-  std::size_t at = 0;
-  for (bool more = true; more;) {
-    std::size_t next = at;
-    if (!SkipSpace(next)) break;
-    const char c = pending_[next];
+  const std::uint64_t end = offset_ + bytes.size();
+  while (!bytes.empty()) {
+    if (place_ == Place::kInObject) {
+      if (TakeObjectBytes(bytes)) {
+        ReadObject();
+        place_ = Place::kAfterObject;
+      }
+      continue;
+    }
+    const char c = bytes.front();
+    const std::uint64_t at = end - bytes.size();
+    bytes.remove_prefix(1);
+    if (IsSpace(c)) continue;
     switch (place_) {
       case Place::kBeforeArray:
-        if (c != '[') Fail("it does not begin with '['");
+        if (c != '[') Fail(at, "it does not begin with '['");
         place_ = Place::kFirstObject;
-        at = next + 1;
         break;
       case Place::kFirstObject:
       case Place::kNextObject:
         if (c == ']' && place_ == Place::kFirstObject) {
           place_ = Place::kAfterArray;
-          at = next + 1;
           break;
         }
-        if (c != '{') Fail("an object was expected");
-        more = ReadObject(next);
-        if (more) {
-          place_ = Place::kAfterObject;
-          at = next;
-        }
+        if (c != '{') Fail(at, "an object was expected");
+        place_ = Place::kInObject;
+        object_offset_ = at;
+        object_.assign(1, c);
+        depth_ = 1;
         break;
       case Place::kAfterObject:
         if (c == ',') {
@@ -85,188 +186,68 @@ void ExifToolReportReader::Read(std::string_view bytes) {
         } else if (c == ']') {
           place_ = Place::kAfterArray;
         } else {
-          Fail("',' or ']' was expected");
+          Fail(at, "',' or ']' was expected");
         }
-        at = next + 1;
+        break;
+      case Place::kInObject:
         break;
       case Place::kAfterArray:
-        Fail("something follows the end of the array");
+        Fail(at, "something follows the end of the array");
     }
   }
-  if (pending_.size() - at > kLargestObject) Fail("an object is too large");
-  consumed_ += at;
-  pending_.erase(0, at);
+  offset_ = end;
+}
+
+bool ExifToolReportReader::TakeObjectBytes(std::string_view& bytes) {
+  std::size_t at = 0;
+  bool whole = false;
+  for (; at < bytes.size() && !whole; ++at) {
+    const char c = bytes[at];
+    if (in_string_) {
+      if (escaped_) {
+        escaped_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '"') {
+        in_string_ = false;
+      }
+    } else if (c == '"') {
+      in_string_ = true;
+    } else if (c == '{' || c == '[') {
+      ++depth_;
+    } else if (c == '}' || c == ']') {
+      whole = --depth_ == 0;
+    }
+  }
+  object_.append(bytes.substr(0, at));
+  bytes.remove_prefix(at);
+  if (object_.size() > kLargestObject) Fail(object_offset_, "an object is too large");
+  return whole;
+}
+
+void ExifToolReportReader::ReadObject() {
+  report_.source_file.clear();
+  report_.error.clear();
+  for (std::string& date : report_.dates) date.clear();
+  ReportEvents events(report_);
+  if (!nlohmann::json::sax_parse(object_, &events)) {
+    // The position counts the bytes the parser read, the faulty one last.
+    const std::size_t read = events.failure_position();
+    Fail(object_offset_ + (read > 0 ? read - 1 : 0), events.failure());
+  }
+  if (report_.source_file.empty()) Fail(object_offset_, "an object has no SourceFile");
+  ++reports_;
+  take_report_(report_);
 }
 
 void ExifToolReportReader::Finish() const {
   // Before the array, Read has seen nothing but white space.
   if (place_ == Place::kAfterArray || place_ == Place::kBeforeArray) return;
-  Fail("it ends before the end of the array");
+  Fail(offset_, "it ends before the end of the array");
 }
 
-bool ExifToolReportReader::ReadObject(std::size_t& at) {
-  std::size_t next = at + 1;  // after '{'
-  report_.source_file.clear();
-  report_.error.clear();
-  for (std::string& date : report_.dates) date.clear();
-  if (!SkipSpace(next)) return false;
-  if (pending_[next] == '}') Fail("an object has no SourceFile");
-  for (;;) {
-    if (pending_[next] != '"') Fail("a name in quotes was expected");
-    if (!ReadString(next, &key_) || !SkipSpace(next)) return false;
-    if (pending_[next] != ':') Fail("':' was expected after \"" + key_ + "\"");
-    ++next;
-    if (!SkipSpace(next) || !ReadValue(next, FieldNamed(key_)) || !SkipSpace(next)) return false;
-    const char c = pending_[next++];
-    if (c == '}') break;
-    if (c != ',') Fail("',' or '}' was expected");
-    if (!SkipSpace(next)) return false;
-  }
-  if (report_.source_file.empty()) Fail("an object has no SourceFile");
-  at = next;
-  ++reports_;
-  take_report_(report_);
-  return true;
-}
-
-bool ExifToolReportReader::ReadString(std::size_t& at, std::string* text) const {
-  std::size_t next = at + 1;  // after the opening quote
-  if (text != nullptr) text->clear();
-  for (;;) {
-    if (next >= pending_.size()) return false;
-    const char c = pending_[next];
-    if (c == '"') break;
-    if (static_cast<unsigned char>(c) < 0x20) Fail("a string holds a control character");
-    if (c == '\\') {
-      if (!ReadEscape(next, text)) return false;
-      continue;
-    }
-    if (text != nullptr) *text += c;
-    ++next;
-  }
-  at = next + 1;
-  return true;
-}
-
-bool ExifToolReportReader::ReadEscape(std::size_t& at, std::string* text) const {
-  if (pending_.size() - at < 2) return false;
-  const char escaped = pending_[at + 1];
-  char32_t code = 0;
-  std::size_t next = at + 2;
-  switch (escaped) {
-    case '"':
-    case '\\':
-    case '/':
-      code = static_cast<char32_t>(escaped);
-      break;
-    case 'b':
-      code = '\b';
-      break;
-    case 'f':
-      code = '\f';
-      break;
-    case 'n':
-      code = '\n';
-      break;
-    case 'r':
-      code = '\r';
-      break;
-    case 't':
-      code = '\t';
-      break;
-    case 'u':
-      if (!ReadCodePoint(next, code)) return false;
-      break;
-    default:
-      Fail(std::string("a string holds the unknown escape \\") + escaped);
-  }
-  if (text != nullptr) AppendUtf8(code, *text);
-  at = next;
-  return true;
-}
-
-bool ExifToolReportReader::ReadCodePoint(std::size_t& at, char32_t& code) const {
-  // \uXXXX, and a second one for a character beyond the first plane.
-  const auto read_hex = [this](std::size_t from) {
-    char32_t value = 0;
-    for (std::size_t digit = 0; digit < 4; ++digit) {
-      const int hex = HexDigit(pending_[from + digit]);
-      if (hex < 0) Fail("a \\u escape has no four hex digits");
-      value = value * 16 + static_cast<char32_t>(hex);
-    }
-    return value;
-  };
-  if (pending_.size() - at < 4) return false;
-  code = read_hex(at);
-  std::size_t next = at + 4;
-  if (IsHighSurrogate(code)) {
-    if (pending_.size() - next < 6) return false;
-    char32_t low = 0;
-    if (pending_[next] == '\\' && pending_[next + 1] == 'u') {
-      low = read_hex(next + 2);
-      next += 6;
-    }
-    code = IsLowSurrogate(low) ? 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00)
-                               : kReplacementCharacter;
-  } else if (IsLowSurrogate(code)) {
-    code = kReplacementCharacter;
-  }
-  at = next;
-  return true;
-}
-
-bool ExifToolReportReader::ReadValue(std::size_t& at, std::string* text) const {
-  const std::size_t start = at;
-  const char c = pending_[at];
-  if (c == '"') return ReadString(at, text);
-  const bool complete = c == '[' || c == '{' ? ReadNested(at) : ReadLiteral(at);
-  if (complete && text != nullptr) text->assign(pending_, start, at - start);
-  return complete;
-}
-
-bool ExifToolReportReader::ReadNested(std::size_t& at) const {
-  std::size_t next = at;
-  int depth = 0;
-  do {
-    if (next >= pending_.size()) return false;
-    const char c = pending_[next];
-    if (c == '"') {
-      if (!ReadString(next, nullptr)) return false;
-      continue;
-    }
-    if (c == '[' || c == '{') ++depth;
-    if (c == ']' || c == '}') --depth;
-    ++next;
-  } while (depth > 0);
-  at = next;
-  return true;
-}
-
-bool ExifToolReportReader::ReadLiteral(std::size_t& at) const {
-  std::size_t next = at;
-  while (next < pending_.size() && IsLiteralCharacter(pending_[next])) ++next;
-  if (next >= pending_.size()) return false;  // it may go on
-  if (next == at) Fail("a value was expected");
-  at = next;
-  return true;
-}
-
-bool ExifToolReportReader::SkipSpace(std::size_t& at) const {
-  while (at < pending_.size() && IsSpace(pending_[at])) ++at;
-  return at < pending_.size();
-}
-
-std::string* ExifToolReportReader::FieldNamed(std::string_view key) {
-  if (key == "SourceFile") return &report_.source_file;
-  if (key == "Error") return &report_.error;
-  for (std::size_t tag = 0; tag < kMediaDateTags.size(); ++tag) {
-    if (key == kMediaDateTags[tag]) return &report_.dates[tag];
-  }
-  return nullptr;
-}
-
-void ExifToolReportReader::Fail(const std::string& what) const {
-  throw FatalError("ExifTool's output cannot be read (near byte " + std::to_string(consumed_ + 1) +
+void ExifToolReportReader::Fail(std::uint64_t at, const std::string& what) {
+  throw FatalError("ExifTool's output cannot be read (near byte " + std::to_string(at + 1) +
                    "): " + what);
 }
 

@@ -19,9 +19,12 @@ struct ExifToolReport {
 
 // Reads ExifTool's JSON output (-json) as it streams in: an array of one
 // object per file, "SourceFile" first, then the tags, with their values as
-// strings (numbers and lists stay as ExifTool wrote them, to be refused as
+// strings (numbers and lists are kept as JSON text, to be refused as
 // dates). Each file's report is handed on as soon as its object is
-// complete, so that the output of a million files is never held whole.
+// complete, so that the output of a million files is never held whole: the
+// bytes are taken piece by piece as the pipe gives them, the array's
+// objects are told apart as they arrive, and each whole object goes through
+// the JSON library's SAX parser, which checks it and hands over its values.
 // Anything that is not such an array throws FatalError.
 class ExifToolReportReader {
  public:
@@ -37,30 +40,31 @@ class ExifToolReportReader {
   std::uint64_t reports() const { return reports_; }
 
  private:
-  enum class Place { kBeforeArray, kFirstObject, kNextObject, kAfterObject, kAfterArray };
+  enum class Place : std::uint8_t {
+    kBeforeArray,
+    kFirstObject,
+    kNextObject,
+    kInObject,
+    kAfterObject,
+    kAfterArray
+  };
 
-  // Each reads from `at` on; false when the bytes end first, leaving `at`
-  // where it was.
-  bool ReadObject(std::size_t& at);
-  bool ReadString(std::size_t& at, std::string* text) const;
-  // The escape at `at` (a backslash), and the character it stands for.
-  bool ReadEscape(std::size_t& at, std::string* text) const;
-  // The four hex digits at `at` of a \u escape (with a second escape for a
-  // surrogate pair).
-  bool ReadCodePoint(std::size_t& at, char32_t& code) const;
-  bool ReadValue(std::size_t& at, std::string* text) const;
-  bool ReadNested(std::size_t& at) const;
-  bool ReadLiteral(std::size_t& at) const;
-  bool SkipSpace(std::size_t& at) const;
-  [[noreturn]] void Fail(const std::string& what) const;
-  std::string* FieldNamed(std::string_view key);
+  // Takes the bytes of the object begun in `object_` up to its end, or all
+  // of them; true once it is whole.
+  bool TakeObjectBytes(std::string_view& bytes);
+  // Parses the whole object in `object_` and hands its report on.
+  void ReadObject();
+  [[noreturn]] static void Fail(std::uint64_t at, const std::string& what);
 
   std::function<void(const ExifToolReport&)> take_report_;
-  std::string pending_;         // bytes read and not yet used
-  std::uint64_t consumed_ = 0;  // bytes used before pending_, for messages
   Place place_ = Place::kBeforeArray;
+  std::uint64_t offset_ = 0;         // the bytes read before those at hand, for messages
+  std::uint64_t object_offset_ = 0;  // where `object_` began
+  std::string object_;               // the bytes of the object being read
+  int depth_ = 0;                    // of braces and brackets, outside strings
+  bool in_string_ = false;
+  bool escaped_ = false;  // the last byte in a string was a backslash
   ExifToolReport report_;
-  std::string key_;
   std::uint64_t reports_ = 0;
 };
 

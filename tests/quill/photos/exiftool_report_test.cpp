@@ -77,13 +77,27 @@ TEST(ExifToolReportTest, RefusesWhatIsNotExifToolsArray) {
            BadOutput{"[{}]", "an object has no SourceFile"},
            BadOutput{"[{\"CreateDate\": \"2019:05:03\"}]", "an object has no SourceFile"},
            BadOutput{"[{\"SourceFile\": \"a\"} {", "',' or ']' was expected"},
-           BadOutput{"[{\"SourceFile\" \"a\"}]", "':' was expected after \"SourceFile\""},
-           BadOutput{"[{\"SourceFile\": \"a\";}]", "',' or '}' was expected"},
-           BadOutput{"[{SourceFile: \"a\"}]", "a name in quotes was expected"},
-           BadOutput{"[{\"SourceFile\": \"a\\qb\"}]", "a string holds the unknown escape \\q"},
-           BadOutput{"[{\"SourceFile\": \"a\\u00g0\"}]", "a \\u escape has no four hex digits"},
-           BadOutput{"[{\"SourceFile\": \"a\nb\"}]", "a string holds a control character"},
-           BadOutput{"[{\"SourceFile\": \"a\", \"Error\": }]", "a value was expected"},
+           BadOutput{"[{\"SourceFile\" \"a\"}]",
+                     "syntax error while parsing object separator - unexpected string literal; "
+                     "expected ':'"},
+           BadOutput{"[{\"SourceFile\": \"a\";}]",
+                     "syntax error while parsing object - invalid literal; last read: '\"a\";'; "
+                     "expected '}'"},
+           BadOutput{"[{SourceFile: \"a\"}]",
+                     "syntax error while parsing object key - invalid literal; last read: '{S'; "
+                     "expected string literal"},
+           BadOutput{"[{\"SourceFile\": \"a\\qb\"}]",
+                     "syntax error while parsing value - invalid string: forbidden character "
+                     "after backslash; last read: '\"a\\q'"},
+           BadOutput{"[{\"SourceFile\": \"a\\u00g0\"}]",
+                     "syntax error while parsing value - invalid string: '\\u' must be followed "
+                     "by 4 hex digits; last read: '\"a\\u00g'"},
+           BadOutput{"[{\"SourceFile\": \"a\nb\"}]",
+                     "syntax error while parsing value - invalid string: control character "
+                     "U+000A (LF) must be escaped to \\u000A or \\n; last read: '\"a<U+000A>'"},
+           BadOutput{"[{\"SourceFile\": \"a\", \"Error\": }]",
+                     "syntax error while parsing value - unexpected '}'; expected '[', '{', or a "
+                     "literal"},
            BadOutput{"[{\"SourceFile\": \"a\"}]]", "something follows the end of the array"},
        }) {
     try {
@@ -93,6 +107,23 @@ TEST(ExifToolReportTest, RefusesWhatIsNotExifToolsArray) {
       const std::string message = refusal.what();
       EXPECT_EQ(message.rfind("ExifTool's output cannot be read (near byte ", 0), 0U) << message;
       EXPECT_EQ(message.substr(message.find("): ") + 3), bad.fault) << bad.output;
+    }
+  }
+}
+
+TEST(ExifToolReportTest, NamesTheByteWhereTheOutputGoesWrong) {
+  // The second object's value is missing: byte 53 is the '}' in its place.
+  const std::string output = "[{\"SourceFile\": \"a\"},\n {\"SourceFile\": \"b\", \"Error\": }]";
+  ASSERT_EQ(output[52], '}');
+  for (const std::size_t piece : {output.size(), std::size_t{5}}) {
+    try {
+      ReadInPieces(output, piece);
+      ADD_FAILURE() << "read in pieces of " << piece;
+    } catch (const FatalError& refusal) {
+      EXPECT_EQ(
+          std::string(refusal.what()).rfind("ExifTool's output cannot be read (near byte 53): ", 0),
+          0U)
+          << refusal.what();
     }
   }
 }
