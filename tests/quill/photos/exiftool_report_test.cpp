@@ -59,6 +59,15 @@ TEST(ExifToolReportTest, ReadsEachFilesReportWhereverTheOutputIsCut) {
   }
 }
 
+// A value of objects and lists within one another keeps each key where it
+// stands.
+TEST(ExifToolReportTest, KeepsANestedValueWithEveryKeyInItsPlace) {
+  EXPECT_EQ(ReadInPieces("[{\"SourceFile\":\"a.jpg\",\"CreateDate\":{\"a\":{\"b\":1},\"c\":[2,"
+                         "{\"d\":3}],\"e\":4}}]",
+                         5),
+            (std::vector<std::string>{"a.jpg|||{\"a\":{\"b\":1},\"c\":[2,{\"d\":3}],\"e\":4}|"}));
+}
+
 TEST(ExifToolReportTest, TakesAnEmptyOutputOrArrayAsNoReports) {
   EXPECT_TRUE(ReadInPieces("", 1).empty());
   EXPECT_TRUE(ReadInPieces(" \n", 1).empty());
