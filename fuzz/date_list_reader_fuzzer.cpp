@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -247,11 +244,6 @@ void CheckReading(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  try {
-    quill::fuzz::CheckReading(bytes);
-  } catch (const std::exception& escaped) {
-    std::fprintf(stderr, "an exception other than FatalError escaped: %s\n", escaped.what());
-    std::abort();
-  }
+  quill::fuzz::RunWithoutEscapes([bytes] { quill::fuzz::CheckReading(bytes); });
   return 0;
 }
