@@ -1,7 +1,10 @@
 # Cross-build for Windows x86-64 with the MinGW-w64 GNU compilers.
 #
-# The program uses no threads, so either thread-model variant of the compiler
-# serves; the win32 one is preferred because it needs no pthread runtime.
+# Either thread-model variant of the compiler serves. quillanderby uses no
+# threads; quill parses tables and puts catalogue lines together on threads
+# of their own where the standard library has them, and does that work in
+# place where it has none, as with the win32 variant, which is preferred
+# because it needs no pthread runtime.
 # The executable is linked statically, so it depends on no DLL beyond the
 # ones every Windows system has.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -34,33 +34,6 @@ using test_support::SplitCatalogueLines;
 // Longer than the reader's block, so that a line can outgrow its buffer.
 constexpr std::size_t kStretch = CatalogueLines::kBlockSize + 4099;
 
-// A catalogue in memory that hands out its bytes in reads of varying size (a
-// byte, a few, a block), as a pipe or a slow disk may.
-class ChunkedSource : public CatalogueSource {
- public:
-  ChunkedSource(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
-
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    FUZZ_CHECK(!closed_);
-    FUZZ_CHECK(capacity > 0);
-    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
-  }
-  void Rewind() override {
-    FUZZ_CHECK(!closed_);
-    offset_ = 0;
-  }
-  void Close() override {
-    FUZZ_CHECK(!closed_);
-    closed_ = true;
-  }
-
- private:
-  std::string_view bytes_;
-  Sequence sizes_;
-  std::size_t offset_ = 0;
-  bool closed_ = false;
-};
-
 bool SameText(const NameField& field, const std::string& text) {
   return std::string_view(field.bytes.data(), field.bytes.size()) == text;
 }

@@ -29,21 +29,6 @@ namespace {
 constexpr std::size_t kStretch = CsvReader::kBlockSize + 4099;
 constexpr char kDelimiters[] = {',', ';', '\t', '|'};
 
-// A table in memory that hands out its bytes in reads of varying size.
-class ChunkedBytes : public ByteSource {
- public:
-  ChunkedBytes(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    FUZZ_CHECK(capacity > 0);
-    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
-  }
-
- private:
-  std::string_view bytes_;
-  Sequence sizes_;
-  std::size_t offset_ = 0;
-};
-
 // The plain reading: the records, and whether a quoted field is left open
 // at the end (after the records before it).
 struct PlainTable {
@@ -109,7 +94,7 @@ PlainTable ReadPlainly(std::string_view bytes, char delimiter) {
 void CheckTable(const std::string& table, char delimiter, CsvReader::Parsing parsing,
                 std::uint64_t seed) {
   const PlainTable expected = ReadPlainly(table, delimiter);
-  ChunkedBytes bytes(table, seed);
+  ChunkedSource bytes(table, seed);
   CsvReader reader(bytes, "t.csv", delimiter, parsing);
   std::size_t taken = 0;
   for (;;) {

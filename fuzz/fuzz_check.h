@@ -8,6 +8,8 @@
 #include <exception>
 #include <string_view>
 
+#include "base/catalogue_source.h"
+
 namespace quill::fuzz {
 
 // Ends the process with a message; libFuzzer then saves the input as a crash.
@@ -73,3 +75,35 @@ void RunWithoutEscapes(Check check) {
 // Checks an invariant in every build type (assert would vanish under NDEBUG).
 #define FUZZ_CHECK(condition) \
   ((condition) ? static_cast<void>(0) : ::quill::fuzz::FailCheck(#condition, __FILE__, __LINE__))
+
+namespace quill::fuzz {
+
+// A file in memory (a catalogue, a table) that hands out its bytes in reads
+// of varying size, as a pipe or a slow disk may (TakeChunk), and checks that
+// it is not read once it is closed.
+class ChunkedSource : public CatalogueSource {
+ public:
+  ChunkedSource(std::string_view bytes, std::uint64_t seed) : bytes_(bytes), sizes_(seed) {}
+
+  std::size_t ReadSome(char* destination, std::size_t capacity) override {
+    FUZZ_CHECK(!closed_);
+    FUZZ_CHECK(capacity > 0);
+    return TakeChunk(bytes_, offset_, sizes_, destination, capacity);
+  }
+  void Rewind() override {
+    FUZZ_CHECK(!closed_);
+    offset_ = 0;
+  }
+  void Close() override {
+    FUZZ_CHECK(!closed_);
+    closed_ = true;
+  }
+
+ private:
+  std::string_view bytes_;
+  Sequence sizes_;
+  std::size_t offset_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace quill::fuzz

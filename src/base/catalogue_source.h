@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstddef>
+#include "base/byte_source.h"
 
 namespace quill {
 
-// The bytes of an opened catalogue. The reader sees nothing else of the file,
-// so its logic can be driven from memory. Every operation reports a system
-// error by throwing FatalError.
-class CatalogueSource {
+// The bytes of an opened catalogue, which a run reads twice: a ByteSource
+// that can go back to its first byte, and is closed when the run is done
+// with it. Every operation reports a system error by throwing FatalError.
+class CatalogueSource : public ByteSource {
  public:
-  virtual ~CatalogueSource() = default;
-  // Reads up to `capacity` bytes; returns 0 only at the end of the file.
-  virtual std::size_t ReadSome(char* destination, std::size_t capacity) = 0;
   // The next read starts at the first byte again.
   virtual void Rewind() = 0;
   virtual void Close() = 0;

@@ -44,6 +44,20 @@ std::FILE* OpenNamedFile(const std::string& path, const char* mode) {
 #endif
 }
 
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.empty()) return std::string(name);
+  const char last = path.back();
+#ifdef _WIN32
+  const bool separated = last == '/' || last == '\\' || last == ':';
+#else
+  const bool separated = last == '/';
+#endif
+  if (!separated) path += '/';
+  path += name;
+  return path;
+}
+
 bool RemoveNamedFile(const std::string& path) {
 #ifdef _WIN32
   return _wremove(WideFromUtf8(path).c_str()) == 0;

@@ -25,21 +25,23 @@ DateListWriter::DateListWriter(std::unique_ptr<DateListSink> sink)
 
 DateListWriter::~DateListWriter() = default;
 
-void DateListWriter::RemoveAndFail(const FatalError& failure) {
-  const bool removed = sink_->Discard();
-  throw FatalError(std::string(failure.what()) +
-                   (removed ? "; the incomplete " + std::string(kDateListFileName) + " was removed"
-                            : "; the incomplete " + std::string(kDateListFileName) +
-                                  " could not be removed: do not use it"));
+template <typename Step>
+void DateListWriter::RemovingOnFailure(Step&& step) {
+  try {
+    step();
+  } catch (const FatalError& failure) {
+    const bool removed = sink_->Discard();
+    const std::string list(kDateListFileName);
+    throw FatalError(std::string(failure.what()) +
+                     (removed
+                          ? "; the incomplete " + list + " was removed"
+                          : "; the incomplete " + list + " could not be removed: do not use it"));
+  }
 }
 
 void DateListWriter::Flush() {
   if (used_ == 0) return;
-  try {
-    sink_->Write(buffer_.data(), used_);
-  } catch (const FatalError& failure) {
-    RemoveAndFail(failure);
-  }
+  RemovingOnFailure([this] { sink_->Write(buffer_.data(), used_); });
   used_ = 0;
 }
 
@@ -72,11 +74,7 @@ void DateListWriter::WritePeriodBlock(const PeriodList& list) {
 
 void DateListWriter::CloseDateList() {
   Flush();
-  try {
-    sink_->Close();
-  } catch (const FatalError& failure) {
-    RemoveAndFail(failure);
-  }
+  RemovingOnFailure([this] { sink_->Close(); });
 }
 
 std::unique_ptr<DateListWriter> CreateDateList(Folder& folder) {

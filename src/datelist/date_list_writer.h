@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/date_list_sink.h"
-#include "base/fatal_error.h"
 #include "catalogue/catalogue_record.h"
 #include "datelist/date_list_format.h"
 #include "dates/cut_periods.h"
@@ -38,7 +37,11 @@ class DateListWriter {
   static constexpr std::size_t kLongestLine = kHeaderLength + kDateListLineEnd.size();
 
   char* MakeRoom(std::size_t bytes);
-  [[noreturn]] void RemoveAndFail(const FatalError& failure);
+  // Runs `step`, a write or the closing; when it fails, the list cut short
+  // is removed and the failure goes on, saying so. The one place on the way
+  // from a fatal condition to MAIN where a FatalError is caught.
+  template <typename Step>
+  void RemovingOnFailure(Step&& step);
   void Flush();
 
   std::unique_ptr<DateListSink> sink_;

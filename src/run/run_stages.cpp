@@ -5,6 +5,7 @@
 
 #include "base/fatal_error.h"
 #include "base/folder.h"
+#include "catalogue/catalogue_format.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/filing.h"
 #include "catalogue/survey.h"
@@ -98,6 +99,12 @@ bool OrderCatalogue(Folder& folder, const OrderedRowsVisit& visit) {
   return true;
 }
 
+// Where a run without the dialogue cannot take the short way.
+[[noreturn]] void RefuseMissingCatalogue() {
+  throw FatalError(std::string(kCatalogueFileName) +
+                   " was not found in this folder or cannot be read");
+}
+
 // A threshold known before the run.
 class GivenGapThreshold : public GapThresholdSource {
  public:
@@ -119,12 +126,14 @@ std::optional<RunSummary> MakeDateList(Folder& folder, GapThresholdSource& sourc
   }
 }
 
-bool VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+void VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit) {
+  bool read = false;
   try {
-    return OrderCatalogue(folder, visit);
+    read = OrderCatalogue(folder, visit);
   } catch (const std::bad_alloc&) {
     throw FatalError(kOutOfMemoryDiagnostic);
   }
+  if (!read) RefuseMissingCatalogue();
 }
 
 RunSummary MakeDateListWithThreshold(Folder& folder, std::int32_t gap_threshold) {
@@ -134,7 +143,7 @@ RunSummary MakeDateListWithThreshold(Folder& folder, std::int32_t gap_threshold)
   }
   GivenGapThreshold given(gap_threshold);
   const std::optional<RunSummary> summary = MakeDateList(folder, given);
-  if (!summary) throw FatalError("AllPictures.txt was not found in this folder or cannot be read");
+  if (!summary) RefuseMissingCatalogue();
   return *summary;
 }
 

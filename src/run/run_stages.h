@@ -55,11 +55,11 @@ std::optional<RunSummary> MakeDateList(Folder& folder, GapThresholdSource& sourc
 // with their gaps measured, with no threshold and no date list: survey,
 // rewind, size the tables, file, close the catalogue, order, measure the
 // gaps. Then `visit` is handed each location's name and rows, in the order
-// of the date list. Returns false, having read nothing, when the catalogue
-// cannot be opened; fatal ends as MakeDateList's.
+// of the date list. A catalogue that cannot be opened is a FatalError, as
+// for MakeDateListWithThreshold; other fatal ends as MakeDateList's.
 using OrderedRowsVisit =
     std::function<void(const NameField& name, std::span<const PictureRow> rows)>;
-bool VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit);
+void VisitOrderedRows(Folder& folder, const OrderedRowsVisit& visit);
 
 // The run that MAIN makes when the question is answered with `gap_threshold`,
 // without a console: the same "DateList.txt", byte for byte, and the same

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/photos/media_walk.h"
@@ -23,8 +24,6 @@
 
 namespace quill {
 namespace {
-
-constexpr const char* kDefaultOutput = "AllPictures.txt";
 
 // The kinds of source, as bits, so that an option can name those it serves.
 enum KindBit : unsigned {
@@ -69,11 +68,18 @@ struct CatalogueOptions {
   bool skip_undated = false;
 };
 
+std::vector<std::string> KindNames() {
+  std::vector<std::string> names;
+  names.reserve(kKinds.size());
+  for (const KindName& known : kKinds) names.emplace_back(known.name);
+  return names;
+}
+
+// KIND, which the parser has checked against KindNames.
 KindBit KindOf(const std::string& kind) {
-  for (const KindName& known : kKinds) {
-    if (kind == known.name) return known.bit;
-  }
-  throw UsageError("KIND '" + kind + "' is none of the kinds quill reads");
+  return std::find_if(kKinds.begin(), kKinds.end(),
+                      [&kind](const KindName& known) { return kind == known.name; })
+      ->bit;
 }
 
 std::string KindsOf(unsigned kinds) {
@@ -152,9 +158,8 @@ void ReadSource(KindBit kind, const SourceOptions& source, PictureCollection& co
 int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
   const KindBit kind = KindOf(options.kind);
   CheckOptions(command, options, kind);
-  const std::string output = options.output.empty() ? kDefaultOutput : options.output;
-  // An existing catalogue and a folder that cannot take one are refused
-  // before the source is read; the file appears only once it is whole.
+  const std::string output = options.output.empty() ? kCatalogueFileName : options.output;
+  // Opened before the source is read, as every command opens its output.
   OutputFile file(PathFromUtf8(output), options.force);
   const ShortNames short_names = options.names.empty()
                                      ? ShortNames{}
@@ -204,7 +209,7 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->add_option("KIND", options->kind,
                    "What SOURCE is: photos, camtrap-dp, camtrapr, timelapse or csv")
       ->required()
-      ->check(CLI::IsMember({"photos", "camtrap-dp", "camtrapr", "timelapse", "csv"}));
+      ->check(CLI::IsMember(KindNames()));
   command
       ->add_option("SOURCE", options->source.path,
                    "The folder (photos; camtrap-dp, or the package's datapackage.json) or the CSV "

@@ -7,7 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "catalogue/catalogue_reader.h"
+#include "base/named_file.h"
+#include "catalogue/catalogue_format.h"
+#include "datelist/date_list_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/reports/date_list_chart.h"
@@ -28,26 +30,23 @@ struct ChartOptions {
 };
 
 int RunChart(const ChartOptions& options) {
-  const std::optional<std::filesystem::path> folder = PathFromOption(options.folder);
-  const std::filesystem::path output =
-      options.output.empty() ? PathInFolder(folder, "DateList.svg") : PathFromUtf8(options.output);
-  CheckReplaceable(output, options.force);
-  const std::filesystem::path date_list_path = PathInFolder(folder, "DateList.txt");
+  const std::string output =
+      options.output.empty() ? PathInFolder(options.folder, kChartFileName) : options.output;
+  OutputFile file(PathFromUtf8(output), options.force);
+  const std::string date_list_path = PathInFolder(options.folder, kDateListFileName);
   const DateList list = ReadDateListFile(date_list_path);
 
   std::optional<PictureDays> pictures;
   if (!options.no_pictures) {
-    const std::filesystem::path catalogue = PathInFolder(folder, kCatalogueFileName);
+    const std::string catalogue = PathInFolder(options.folder, kCatalogueFileName);
     std::error_code error;
-    if (std::filesystem::exists(catalogue, error)) {
+    if (std::filesystem::exists(PathFromUtf8(catalogue), error)) {
       pictures = CountPictureDays(catalogue, list);
     } else {
-      WriteMessage("no " + Utf8FromPath(catalogue) + ": the chart has no strips of pictures");
+      WriteMessage("no " + catalogue + ": the chart has no strips of pictures");
     }
   }
-  const std::string svg =
-      DrawDateListChart(list, Utf8FromPath(date_list_path), pictures ? &*pictures : nullptr);
-  OutputFile file(output, options.force);
+  const std::string svg = DrawDateListChart(list, date_list_path, pictures ? &*pictures : nullptr);
   file.Write(svg);
   file.Finish();
   return kQuillSuccess;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/named_file.h"
+#include "datelist/date_list_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/reports/date_list_export.h"
@@ -37,15 +39,12 @@ struct ExportOptions {
 };
 
 int RunExport(const ExportOptions& options) {
-  const std::optional<std::filesystem::path> output = PathFromOption(options.output);
-  if (output) CheckReplaceable(*output, options.force);
-  const std::filesystem::path date_list_path =
-      PathInFolder(PathFromOption(options.folder), "DateList.txt");
+  const std::unique_ptr<ByteSink> sink = OpenOutput(options.output, options.force);
+  const std::string date_list_path = PathInFolder(options.folder, kDateListFileName);
   // The whole list is read and checked before a byte of the table is written.
   const DateList list = ReadDateListFile(date_list_path);
-  const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);
   CsvWriter csv(*sink);
-  WriteExport(ExportFormats().at(options.format), list, Utf8FromPath(date_list_path), csv,
+  WriteExport(ExportFormats().at(options.format), list, date_list_path, csv,
               [](const std::string& warning) { WriteMessage(warning); });
   sink->Finish();
   return kQuillSuccess;

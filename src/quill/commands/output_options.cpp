@@ -9,7 +9,11 @@ void AddOutputOptions(CLI::App& command, std::string& output, bool& force,
   command
       .add_option("-o,--output", output, output_help + "; FILE appears only when it is complete")
       ->type_name("FILE");
-  command.add_flag("--force", force, "Replace FILE when it exists already");
+  AddForceOption(command, force, "Replace FILE when it exists already");
+}
+
+void AddForceOption(CLI::App& command, bool& force, const std::string& help) {
+  command.add_flag("--force", force, help);
 }
 
 }  // namespace quill

@@ -12,5 +12,8 @@ namespace quill {
 // (`output_help` says what goes there and what the default is) and --force.
 void AddOutputOptions(CLI::App& command, std::string& output, bool& force,
                       const std::string& output_help);
+// --force alone, for a command whose files have fixed names; `help` says
+// which files it replaces.
+void AddForceOption(CLI::App& command, bool& force, const std::string& help);
 
 }  // namespace quill

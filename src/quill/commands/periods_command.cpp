@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal_error.h"
-#include "datelist/date_list_writer.h"
 #include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
+#include "quill/commands/folder_run.h"
+#include "quill/commands/output_options.h"
 #include "quill/system/atomic_write_folder.h"
-#include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
-#include "quill/system/output_file.h"
 #include "run/run_stages.h"
 
 namespace quill {
@@ -22,7 +20,7 @@ namespace {
 struct PeriodsOptions {
   std::int32_t days = 0;
   std::vector<std::string> folders;
-  bool replace = false;
+  bool force = false;
 };
 
 // "1 location", "4 locations".
@@ -33,20 +31,16 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
 int RunPeriods(const PeriodsOptions& options) {
   bool failed = false;
   for (const std::string& name : options.folders) {
-    try {
-      AtomicWriteFolder folder(PathFromUtf8(name), options.replace);
-      // Refused before the catalogue is read, so that no work is lost to it.
-      CheckReplaceable(folder.PathOf(kDateListFileName), options.replace);
+    // A folder that fails is reported with quillanderby's own diagnostic;
+    // the others still run.
+    const bool made_here = RunInFolder(name, [&] {
+      AtomicWriteFolder folder(name, options.force);
       const RunSummary made = MakeDateListWithThreshold(folder, options.days);
       WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
                    Counted(made.pictures, "picture", "pictures") + ", " +
                    Counted(made.periods, "period", "periods"));
-    } catch (const FatalError& failure) {
-      // The folder's own diagnostic, as quillanderby gives it; the others
-      // still run.
-      WriteMessage(name + ": " + failure.what());
-      failed = true;
-    }
+    });
+    failed = failed || !made_here;
   }
   return failed ? kQuillFailure : kQuillSuccess;
 }
@@ -63,7 +57,7 @@ Command AddPeriodsCommand(CLI::App& app) {
       ->type_name("N")
       ->required()
       ->check(CLI::Range(kFewestGapDays, kMostGapDays));
-  command->add_flag("--force", options->replace, "Replace a DateList.txt that exists already");
+  AddForceOption(*command, options->force, "Replace a DateList.txt that exists already");
   command
       ->add_option("FOLDER", options->folders,
                    "The folders that hold AllPictures.txt [default: the working folder]")

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal_error.h"
 #include "dates/gap_threshold.h"
 #include "dates/threshold_tally.h"
 #include "quill/commands/exit_status.h"
+#include "quill/commands/folder_run.h"
 #include "quill/commands/output_options.h"
 #include "quill/reports/date_list_days.h"
-#include "quill/system/file_paths.h"
 #include "quill/system/output_file.h"
 #include "quill/tables/csv_writer.h"
 #include "run/run_stages.h"
@@ -46,30 +45,24 @@ void WriteTallyRows(CsvWriter& csv, const std::string* location, const Threshold
 }
 
 int RunThresholds(const ThresholdsOptions& options) {
-  const std::optional<std::filesystem::path> output = PathFromOption(options.output);
-  if (output) CheckReplaceable(*output, options.force);
+  const std::unique_ptr<ByteSink> sink = OpenOutput(options.output, options.force);
   // The catalogue is read by the program's own stages, once for all the
   // thresholds; each location's gaps are then tallied in one pass.
   ThresholdTally total;
   std::vector<LocationTally> locations;
   StdioFolder folder(options.folder);  // empty: the working folder
-  const std::string shown = options.folder.empty() ? "" : options.folder + ": ";
-  try {
-    const bool read =
-        VisitOrderedRows(folder, [&](const NameField& name, std::span<const PictureRow> rows) {
-          if (options.by_location) {
-            locations.push_back({std::string(UnpaddedName(name)), {}});
-            TallyThresholds(rows, locations.back().tally);
-          } else {
-            TallyThresholds(rows, total);
-          }
-        });
-    if (!read) throw FatalError("AllPictures.txt was not found in this folder or cannot be read");
-  } catch (const FatalError& failure) {
-    throw FatalError(shown + failure.what());
-  }
+  const bool read = RunInFolder(options.folder, [&] {
+    VisitOrderedRows(folder, [&](const NameField& name, std::span<const PictureRow> rows) {
+      if (options.by_location) {
+        locations.push_back({std::string(UnpaddedName(name)), {}});
+        TallyThresholds(rows, locations.back().tally);
+      } else {
+        TallyThresholds(rows, total);
+      }
+    });
+  });
+  if (!read) return kQuillFailure;
 
-  const std::unique_ptr<ByteSink> sink = OpenOutput(output, options.force);
   CsvWriter csv(*sink);
   if (options.by_location) {
     for (const char* field : {"location", "days", "periods", "operating_days"}) csv.Field(field);

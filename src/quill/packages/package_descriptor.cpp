@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "base/fatal_error.h"
-#include "base/system_error.h"
+#include "base/named_file.h"
 #include "quill/packages/resource_path.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/system/file_paths.h"
@@ -28,14 +25,6 @@ constexpr std::string_view kPlainExtension = ".csv";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// `folder` and `path` joined by one '/'.
-std::string Joined(std::string_view folder, std::string_view path) {
-  std::string joined(folder);
-  if (!joined.empty() && !IsSeparator(joined.back())) joined += '/';
-  joined += path;
-  return joined;
-}
-
 // The folder of the file at `path`, as the path names it: "." for a file in
 // the working folder.
 std::string FolderOf(std::string_view path) {
@@ -46,25 +35,6 @@ std::string FolderOf(std::string_view path) {
   // Keep the root's separator: "/datapackage.json" is in "/".
   if (folder_end == 0) folder_end = 1;
   return std::string(path.substr(0, folder_end));
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  errno = 0;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(PathFromUtf8(path), "rb"),
-                                                             &std::fclose);
-  if (!file) FailWithSystemError(path + " cannot be opened", errno);
-  std::string text;
-  std::array<char, 1U << 16U> block{};
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    text.append(block.data(), got);
-    if (got < block.size()) {
-      if (std::ferror(file.get()) != 0) FailWithSystemError(path + " cannot be read", errno);
-      break;
-    }
-  }
-  return text;
 }
 
 // The library's message without its tag: "[json.exception.parse_error.101]
@@ -170,7 +140,7 @@ PackageDescriptor PackageDescriptor::OfPlainFolder(const std::string& folder) {
   package.folder_ = folder;
   std::error_code error;
   for (const std::string_view table : kPlainTables) {
-    std::string path = Joined(folder, std::string(table) + std::string(kPlainExtension));
+    std::string path = PathInFolder(folder, std::string(table) + std::string(kPlainExtension));
     if (std::filesystem::exists(PathFromUtf8(path), error)) {
       package.entries_.push_back({std::string(table), std::move(path), {}});
     }
@@ -218,7 +188,7 @@ PackageDescriptor::Entry PackageDescriptor::ListedResource(const nlohmann::json&
   } else if (const std::string judged = JudgeResourcePath(given.path); !judged.empty()) {
     entry.refusal = "has the path " + Quoted(given.path) + ", which " + judged;
   } else {
-    entry.path = Joined(folder_, given.path);
+    entry.path = PathInFolder(folder_, given.path);
   }
   return entry;
 }
@@ -228,7 +198,7 @@ PackageDescriptor OpenPackage(const std::string& source) {
   if (!std::filesystem::is_directory(PathFromUtf8(source), error)) {
     return PackageDescriptor::OfDescriptor(FolderOf(source), source);
   }
-  std::string descriptor = Joined(source, kDescriptorName);
+  std::string descriptor = PathInFolder(source, kDescriptorName);
   if (!std::filesystem::exists(PathFromUtf8(descriptor), error)) {
     return PackageDescriptor::OfPlainFolder(source);
   }

@@ -77,7 +77,6 @@ class PictureCollection {
   void WriteCatalogue(const ShortNames& short_names, ByteSink& sink);
 
   std::uint64_t picture_count() const { return picture_count_; }
-  std::uint64_t undated_count() const { return undated_count_; }
   // Locations with at least one picture in the catalogue.
   std::size_t location_count() const;
   // "1200 pictures, 3 locations, 2 pictures left out": the summary of the

@@ -7,6 +7,9 @@
 
 namespace quill {
 
+// The chart's name in the date list's folder, where no other is given.
+inline constexpr const char* kChartFileName = "DateList.svg";
+
 // Draws the date list as a self-contained SVG document (no fonts, scripts or
 // links from outside): one row per location in date-list order, labelled
 // with its name; a time axis with months and years; a bar for each period

@@ -112,14 +112,13 @@ class PictureCounter {
 
 }  // namespace
 
-PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& list) {
-  const std::string shown = Utf8FromPath(path);
-  std::unique_ptr<CatalogueSource> source = OpenCatalogueFile(Utf8FromPath(path), shown);
-  if (!source) FailWithSystemError(shown + " cannot be opened", errno);
+PictureDays CountPictureDays(const std::string& path, const DateList& list) {
+  std::unique_ptr<CatalogueSource> source = OpenCatalogueFile(path, path);
+  if (!source) FailWithSystemError(path + " cannot be opened", errno);
   CatalogueReader reader(std::move(source));
   PictureCounter counter(list);
   std::uint64_t read = 0;
-  Progress progress("reading " + shown, "pictures");
+  Progress progress("reading " + path, "pictures");
   CatalogueRecord record;
   reader.ReadEveryCatalogueRecord(record, [&](const CatalogueRecord& picture) {
     progress.Update(++read);
@@ -127,7 +126,7 @@ PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& 
   });
   progress.End();
   reader.CloseCatalogue();
-  counter.Report(shown);
+  counter.Report(path);
   return counter.Take();
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "datelist/date_list_reader.h"
@@ -23,13 +23,13 @@ struct PictureDays {
   }
 };
 
-// Counts the pictures of the catalogue at `path` ("AllPictures.txt") with
+// Counts the pictures of the catalogue at `path` (UTF-8) with
 // the core's catalogue reader, matching each to its location of `list` by
 // the 25 bytes of its name, and its day by its year, month and day. Warns on
 // standard error of the pictures that fall outside: those of locations that
 // the date list does not hold, and those without a calendar date or outside
 // their location's days. Throws FatalError on a catalogue that cannot be
 // read, naming its line.
-PictureDays CountPictureDays(const std::filesystem::path& path, const DateList& list);
+PictureDays CountPictureDays(const std::string& path, const DateList& list);
 
 }  // namespace quill

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "datelist/date_list_format.h"
 #include "quill/system/file_paths.h"
-#include "quill/system/output_file.h"
 
 namespace quill {
 namespace {
@@ -27,19 +27,22 @@ class AtomicDateListSink : public DateListSink {
 
 }  // namespace
 
-AtomicWriteFolder::AtomicWriteFolder(std::filesystem::path directory, bool replace)
-    : directory_(std::move(directory)), reading_(Utf8FromPath(directory_)), replace_(replace) {}
+AtomicWriteFolder::AtomicWriteFolder(const std::string& directory, bool force)
+    : folder_(directory), force_(force), date_list_(Open(kDateListFileName)) {}
 
 std::unique_ptr<CatalogueSource> AtomicWriteFolder::OpenForReading(const std::string& name) {
-  return reading_.OpenForReading(name);
+  return folder_.OpenForReading(name);
 }
 
 std::unique_ptr<DateListSink> AtomicWriteFolder::CreateForWriting(const std::string& name) {
-  return std::make_unique<AtomicDateListSink>(std::make_unique<OutputFile>(PathOf(name), replace_));
+  if (name == kDateListFileName && date_list_) {
+    return std::make_unique<AtomicDateListSink>(std::move(date_list_));
+  }
+  return std::make_unique<AtomicDateListSink>(Open(name));
 }
 
-std::filesystem::path AtomicWriteFolder::PathOf(const std::string& name) const {
-  return directory_ / PathFromUtf8(name);
+std::unique_ptr<OutputFile> AtomicWriteFolder::Open(const std::string& name) const {
+  return std::make_unique<OutputFile>(PathFromUtf8(folder_.PathOf(name)), force_);
 }
 
 }  // namespace quill

@@ -17,11 +17,7 @@
 
 namespace quill {
 
-#ifdef QUILL_WITHOUT_THREADS
-inline constexpr bool kHaveThreads = false;
-#else
-inline constexpr bool kHaveThreads = true;
-
+#ifndef QUILL_WITHOUT_THREADS
 // A few blocks handed between two threads in turn: one fills a free block
 // and passes it on, the other takes the filled blocks in the order they
 // were passed and gives each back when it is done with it. Either side

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,13 +12,15 @@ namespace quill {
 // system's own paths are UTF-16; these turn one into the other.
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string Utf8FromPath(const std::filesystem::path& path);
-// The path that an option of the command line names, or nothing when the
-// option was not given (its text is empty).
-std::optional<std::filesystem::path> PathFromOption(const std::string& text);
 
 // Opens a file with a stdio `mode` ("rb", "wb", ...), by its UTF-8 path on
 // every system. Null when it cannot be opened, with errno set.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+
+// The whole of the file at `path` (UTF-8), for the files quill reads at
+// once (a date list, a package's descriptor). Throws FatalError, naming the
+// file by `path`, when it cannot be opened or read.
+std::string ReadWholeFile(const std::string& path);
 
 #ifdef _WIN32
 // A UTF-16 text of the system (a command-line argument) as UTF-8.

@@ -22,8 +22,10 @@ constexpr int kAttempts = 100;
 NewFile CreateNewFile(const std::filesystem::path& folder, std::string_view stem) {
   NewFile made;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    made.path = folder / PathFromUtf8(std::string(stem) + std::to_string(attempt));
-    made.file = CreateNamedFile(Utf8FromPath(made.path), ExistingFile::kRefused, made.unfinished);
+    const std::string path =
+        PathInFolder(Utf8FromPath(folder), std::string(stem) + std::to_string(attempt));
+    made.path = PathFromUtf8(path);
+    made.file = CreateNamedFile(path, ExistingFile::kRefused, made.unfinished);
     if (made.file != nullptr || errno != EEXIST) return made;
   }
   return made;

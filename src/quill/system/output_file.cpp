@@ -62,16 +62,18 @@ bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem
 
 }  // namespace
 
-void CheckReplaceable(const std::filesystem::path& path, bool replace) {
+bool OutputFile::IsTaken() const {
   std::error_code error;
-  if (!replace && std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-    throw FatalError(Utf8FromPath(path) + " exists already; --force replaces it");
-  }
+  return !force_ && std::filesystem::exists(std::filesystem::symlink_status(path_, error));
 }
 
-OutputFile::OutputFile(std::filesystem::path path, bool replace)
-    : path_(std::move(path)), replace_(replace) {
-  CheckReplaceable(path_, replace_);
+void OutputFile::RefuseTaken() const {
+  throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
+}
+
+OutputFile::OutputFile(std::filesystem::path path, bool force)
+    : path_(std::move(path)), force_(force) {
+  if (IsTaken()) RefuseTaken();
   const std::filesystem::path folder = path_.parent_path();
   // Hidden beside the file, named after it and this process.
   std::string stem = ".";
@@ -150,11 +152,9 @@ void OutputFile::Finish() {
     Fail("cannot be written", error);
   }
   // Another program may have made the file while this one worked.
-  try {
-    CheckReplaceable(path_, replace_);
-  } catch (const FatalError&) {
+  if (IsTaken()) {
     RemoveTemporary();
-    throw;
+    RefuseTaken();
   }
   if (!MoveIntoPlace(temporary_, path_, unfinished_)) {
     const int error = errno;
@@ -186,9 +186,8 @@ void StandardOutput::Finish() {
   if (std::fflush(stdout) != 0) FailWithSystemError("standard output cannot be written", errno);
 }
 
-std::unique_ptr<ByteSink> OpenOutput(const std::optional<std::filesystem::path>& path,
-                                     bool replace) {
-  if (path) return std::make_unique<OutputFile>(*path, replace);
+std::unique_ptr<ByteSink> OpenOutput(const std::string& path, bool force) {
+  if (!path.empty()) return std::make_unique<OutputFile>(PathFromUtf8(path), force);
   return std::make_unique<StandardOutput>();
 }
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +25,17 @@ class ByteSink {
 // surprise. The bytes go to a temporary file beside it, which Finish flushes
 // to stable storage and renames into place; until then an earlier file of
 // that name stays as it was, and a run that fails, ends without Finish or
-// is stopped from outside removes the temporary file. An existing file is replaced only when
-// `replace` says so (--force).
+// is stopped from outside removes the temporary file. An existing file is
+// replaced only with `force` (--force).
+//
+// A command opens its output before it does any work, so that an existing
+// file and a folder that cannot take one are refused before any work is
+// lost to the refusal, and finishes it when all is written.
 class OutputFile : public ByteSink {
  public:
-  OutputFile(std::filesystem::path path, bool replace);
+  // Throws FatalError when `path` exists and `force` is false, and when the
+  // temporary file cannot be made.
+  OutputFile(std::filesystem::path path, bool force);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -43,12 +48,16 @@ class OutputFile : public ByteSink {
   // `written` more bytes are in the file.
   void StartWritingBack(std::size_t written);
   [[noreturn]] void Fail(const std::string& what, int error);
+  // Whether a file is at the path that `force` does not let this one
+  // replace; the refusal.
+  bool IsTaken() const;
+  [[noreturn]] void RefuseTaken() const;
   void RemoveTemporary();
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
   UnfinishedFile unfinished_;  // the temporary file, until it is in place
-  bool replace_;
+  bool force_;
   std::FILE* file_ = nullptr;
   std::string buffer_;
   std::uint64_t hinted_ = 0;    // bytes on their way to disk
@@ -62,12 +71,8 @@ class StandardOutput : public ByteSink {
   void Finish() override;
 };
 
-// The file named by -o, or standard output when there is none.
-std::unique_ptr<ByteSink> OpenOutput(const std::optional<std::filesystem::path>& path,
-                                     bool replace);
-
-// Refuses (FatalError) to go on when `path` exists and `replace` is false:
-// checked before any work is done, so that none is lost to the refusal.
-void CheckReplaceable(const std::filesystem::path& path, bool replace);
+// The file named by -o (UTF-8), or standard output when there is none (the
+// text is empty).
+std::unique_ptr<ByteSink> OpenOutput(const std::string& path, bool force);
 
 }  // namespace quill

@@ -7,17 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quill {
+#include "base/byte_source.h"
 
-// The bytes of a table, read in blocks. The reader sees nothing else of the
-// file, so that tests and fuzz targets drive it from memory.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Reads up to `capacity` bytes; 0 only at the end. A failure throws
-  // FatalError naming the file.
-  virtual std::size_t ReadSome(char* destination, std::size_t capacity) = 0;
-};
+namespace quill {
 
 // Reads a CSV table record by record (RFC 4180): fields separated by one
 // delimiter byte, records ending in LF, CR LF or a lone CR; a field in

@@ -1,6 +1,7 @@
 #include "quill/tables/table_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -9,26 +10,22 @@
 #include "quill/system/file_paths.h"
 
 namespace quill {
+namespace {
 
-TableFile::TableFile(const std::string& path) : path_(path) {
+std::FILE* OpenTable(const std::string& path) {
   const std::filesystem::path place = PathFromUtf8(path);
   std::error_code error;
-  if (std::filesystem::is_directory(place, error))
+  if (std::filesystem::is_directory(place, error)) {
     throw FatalError(path + " is a folder, not a table");
-  file_ = OpenFile(place, "rb");
-  if (file_ == nullptr) FailWithSystemError(path + " cannot be opened", errno);
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
+  std::FILE* file = OpenFile(place, "rb");
+  if (file == nullptr) FailWithSystemError(path + " cannot be opened", errno);
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  return file;
 }
 
-TableFile::~TableFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+}  // namespace
 
-std::size_t TableFile::ReadSome(char* destination, std::size_t capacity) {
-  errno = 0;
-  const std::size_t got = std::fread(destination, 1, capacity, file_);
-  if (got == 0 && std::ferror(file_) != 0) FailWithSystemError(path_ + " cannot be read", errno);
-  return got;
-}
+TableFile::TableFile(const std::string& path) : FileSource(OpenTable(path), path) {}
 
 }  // namespace quill

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "quill_fixture.h"
 
 namespace quill::e2e {
@@ -53,6 +56,31 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, UsageErrorTest,
                          [](const ::testing::TestParamInfo<UsageCase>& test) {
                            return std::string(test.param.name);
                          });
+
+// Every command opens its output before it reads anything: a file it may
+// not replace, or one it cannot make, is refused before any work, even when
+// what it would read is missing too.
+TEST_F(CommandLineTest, EveryCommandOpensItsOutputBeforeItReadsAnything) {
+  folder_.WriteFile("DateList.txt", "an earlier date list\r\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string refusal;
+  } cases[] = {
+      {{"catalogue", "camtrapr", "none.csv", "-o", "missing/AllPictures.txt"},
+       "missing/AllPictures.txt cannot be created"},
+      {{"thresholds", "-o", "missing/thresholds.csv"}, "missing/thresholds.csv cannot be created"},
+      {{"export", "periods", "none", "-o", "missing/periods.csv"},
+       "missing/periods.csv cannot be created"},
+      {{"chart", "none", "-o", "missing/DateList.svg"}, "missing/DateList.svg cannot be created"},
+      {{"periods", "--days", "7"}, ".: ./DateList.txt exists already; --force replaces it"},
+  };
+  for (const auto& c : cases) {
+    const RunOutcome outcome = Quill(c.arguments);
+    EXPECT_TRUE(EndedWith(outcome, 1)) << c.arguments[0];
+    EXPECT_EQ(outcome.diagnostics.rfind("quill: " + c.refusal, 0), 0U) << outcome.diagnostics;
+  }
+  EXPECT_EQ(folder_.ReadFile("DateList.txt"), "an earlier date list\r\n");
+}
 
 }  // namespace
 }  // namespace quill::e2e

@@ -97,9 +97,8 @@ TEST_F(ExportCommandTest, WritesNothingWhenTheDateListCannotBeRead) {
 TEST_F(ExportCommandTest, FailsWithoutADateList) {
   const RunOutcome outcome = Quill({"export", "camop", "nowhere"});
   EXPECT_TRUE(EndedWith(outcome, 1));
-  // The path as the system writes it: nowhere/DateList.txt, or with \ on Windows.
-  EXPECT_NE(outcome.diagnostics.find("quill: nowhere"), std::string::npos) << outcome.diagnostics;
-  EXPECT_NE(outcome.diagnostics.find("DateList.txt cannot be opened"), std::string::npos)
+  // The folder and the name joined by '/' on every system.
+  EXPECT_EQ(outcome.diagnostics.rfind("quill: nowhere/DateList.txt cannot be opened", 0), 0U)
       << outcome.diagnostics;
 }
 
