@@ -369,6 +369,15 @@ RunOutcome RunningProgram::Collect() {
   return outcome_;
 }
 
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 RunOutcome RunProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
                       std::string_view input, const LaunchOptions& options) {
   RunningProgram program(command, folder, options);

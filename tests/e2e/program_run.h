@@ -129,6 +129,13 @@ class RunningProgram {
   RunOutcome outcome_;
 };
 
+// Waits until `condition` holds, looking every few milliseconds, for at most
+// `limit`; whether it holds. For what a launcher finishes after the process
+// it started has ended: Wine removes a file that a Windows program removed
+// while the file was open only once it has closed the program's handles,
+// a moment after the program's end is seen.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
 // Runs the program once in `folder` with `input` on standard input.
 RunOutcome RunProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,
                       std::string_view input, const LaunchOptions& options = {});

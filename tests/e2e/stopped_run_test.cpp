@@ -4,6 +4,7 @@
 // are. The signals are real, sent at the moment the list exists and waits to
 // be closed (QUILLANDERBY_PAUSE_BEFORE_CLOSE holds it there).
 
+#include <chrono>
 #include <csignal>
 #include <string>
 
@@ -66,6 +67,9 @@ TEST_P(StoppedRunTest, RemovesTheDateListItWasWriting) {
     const RunOutcome outcome = program->AwaitEnd();
     ExpectStopped(outcome);
     EXPECT_EQ(outcome.output, SeasonAsked());
+    // Under Wine the list goes once Wine has closed the program's handles.
+    WaitUntil([&] { return !folder_.ReadFile(kDateListName); },
+              LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0));
     // The earlier list was emptied when the run created its own.
     ExpectDateList(std::nullopt);
     ExpectCatalogueUnchanged();

@@ -109,6 +109,9 @@ TEST_P(StoppedRunTest, LeavesTheEarlierFilesAndNoTemporaryFile) {
         << " entries";
     program->SendSignal(GetParam().signal);
     ExpectStopped(program->AwaitEnd());
+    // Under Wine the temporary file goes once Wine has closed quill's handles.
+    WaitUntil([&] { return Contents() == before; },
+              LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0));
     EXPECT_EQ(Contents(), before);
   }
 }

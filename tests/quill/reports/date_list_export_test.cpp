@@ -86,11 +86,14 @@ TEST(DateListExport, CamopMarksEveryDayOfTheWholeSurvey) {
 // `count` periods of one day each, on the odd days of March 2016: a gap of
 // a day between each two.
 std::string OneDayPeriods(const std::string& name, int count) {
-  std::string list =
-      DateListHeader(name) + (count < 10 ? "  " : " ") + std::to_string(count) + "\r\n";
+  // Appended piece by piece: GCC 12 takes a sum of short strings here for
+  // copies that overlap.
+  std::string list = DateListHeader(name);
+  list.append(count < 10 ? "  " : " ").append(std::to_string(count)).append("\r\n");
   for (int k = 0; k < count; ++k) {
-    const std::string day = (1 + 2 * k < 10 ? " " : "") + std::to_string(1 + 2 * k);
-    list += "2016  3 " + day + " 2016  3 " + day + "\r\n";
+    std::string day = 1 + 2 * k < 10 ? " " : "";
+    day.append(std::to_string(1 + 2 * k));
+    list.append("2016  3 ").append(day).append(" 2016  3 ").append(day).append("\r\n");
   }
   return list;
 }
