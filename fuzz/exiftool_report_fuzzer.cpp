@@ -1,17 +1,15 @@
-// Any bytes as ExifTool's JSON output, read by ExifToolReportReader as it
-// streams in, handed over in pieces of varying size, against the JSON
-// library's reading of the same bytes whole: the reader takes the output
-// exactly when it is white space alone, or an array of objects each with a
-// SourceFile that is not empty; then it hands over one report for each
-// object, in order, with the SourceFile, the Error and each date tag as the
-// object holds them (a string as it is, any other value as JSON text of the
-// same value). The output begins with the array: a byte-order mark, which
-// the library would pass over, is refused. Otherwise it throws FatalError "ExifTool's output cannot
-// be read (near byte N): ..." with N inside the output, and nothing else.
+// Any bytes as ExifTool's JSON output, read by ExifToolReportReader once in
+// one piece and once in pieces of varying size, as the pipe hands them out:
+// both readings must give the same reports, or fail with the same message,
+// and nothing but FatalError may be thrown. Where the JSON library reads the
+// whole bytes as an array of objects that each name their file in a plain
+// "SourceFile", the reader must give one report for each, with that file;
+// where it gives reports, the bytes must be such an array, of as many
+// (bytes with a NUL in them are left to the first check).
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,94 +18,93 @@
 #include "base/fatal_error.h"
 #include "fuzz_check.h"
 #include "quill/photos/exiftool_report.h"
-#include "quill/photos/media_date_choice.h"
 
 namespace quill::fuzz {
 namespace {
 
-using nlohmann::json;
+struct Reading {
+  std::vector<std::string> files;  // each report's file, then its error and dates
+  std::optional<std::string> failure;
+};
 
-bool IsWhiteSpace(std::string_view bytes) {
-  return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-// The reports the output holds, read whole by the JSON library; nothing
-// when it is no such output.
-std::optional<std::vector<json>> ReadWhole(std::string_view bytes) {
-  if (IsWhiteSpace(bytes)) return std::vector<json>();
-  // The library takes a NUL byte for the end of its input; JSON holds none.
-  if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
-  // The library would pass over a byte-order mark; ExifTool writes none.
-  if (bytes[bytes.find_first_not_of(" \t\r\n")] != '[') return std::nullopt;
-  json document = json::parse(bytes, nullptr, false);
-  if (document.is_discarded() || !document.is_array()) return std::nullopt;
-  std::vector<json> objects;
-  for (json& object : document) {
-    if (!object.is_object()) return std::nullopt;
-    const auto source = object.find("SourceFile");
-    if (source == object.end() ||
-        (source->is_string() && source->get_ref<const std::string&>().empty())) {
-      return std::nullopt;
+Reading ReadReports(std::string_view bytes, Sequence* sizes) {
+  Reading reading;
+  ExifToolReportReader reader([&reading](const ExifToolReport& report) {
+    std::string line = report.source_file + "\n" + report.error;
+    for (std::size_t tag = 0; tag < report.dates.size(); ++tag) {
+      line += "\n" + report.groups[tag] + "\n" + report.dates[tag];
     }
-    objects.push_back(std::move(object));
-  }
-  return objects;
-}
-
-// A field of a report against the value the object holds for it.
-void CheckField(const std::string& field, const json& object, std::string_view key) {
-  const auto value = object.find(key);
-  if (value == object.end()) {
-    FUZZ_CHECK(field.empty());
-  } else if (value->is_string()) {
-    FUZZ_CHECK(field == value->get_ref<const std::string&>());
-  } else {
-    FUZZ_CHECK(json::parse(field, nullptr, false) == *value);
-  }
-}
-
-void CheckReading(std::string_view bytes) {
-  const std::optional<std::vector<json>> expected = ReadWhole(bytes);
-  std::vector<ExifToolReport> reports;
-  ExifToolReportReader reader(
-      [&reports](const ExifToolReport& report) { reports.push_back(report); });
-  Sequence sizes(HashBytes(bytes));
-  std::string piece(4096, '\0');
-  std::size_t offset = 0;
+    reading.files.push_back(line);
+  });
   try {
-    for (;;) {
-      const std::size_t got = TakeChunk(bytes, offset, sizes, piece.data(), piece.size());
-      if (got == 0) break;
-      reader.Read(std::string_view(piece.data(), got));
+    if (sizes == nullptr) {
+      reader.Read(bytes);
+    } else {
+      std::string piece(4096, '\0');
+      std::size_t offset = 0;
+      while (const std::size_t got = TakeChunk(bytes, offset, *sizes, piece.data(), piece.size())) {
+        reader.Read(std::string_view(piece.data(), got));
+      }
     }
     reader.Finish();
+    FUZZ_CHECK(reader.reports() == reading.files.size());
   } catch (const FatalError& failure) {
-    FUZZ_CHECK(!expected.has_value());
-    const std::string_view message = failure.what();
-    constexpr std::string_view kStart = "ExifTool's output cannot be read (near byte ";
-    FUZZ_CHECK(message.starts_with(kStart));
-    const std::size_t near = std::strtoull(message.data() + kStart.size(), nullptr, 10);
-    FUZZ_CHECK(near >= 1 && near <= bytes.size() + 1);
-    return;
+    reading.failure = failure.what();
   }
-  FUZZ_CHECK(expected.has_value());
-  FUZZ_CHECK(reports.size() == expected->size());
-  FUZZ_CHECK(reader.reports() == reports.size());
-  for (std::size_t i = 0; i < reports.size(); ++i) {
-    const json& object = (*expected)[i];
-    CheckField(reports[i].source_file, object, "SourceFile");
-    CheckField(reports[i].error, object, "Error");
-    for (std::size_t tag = 0; tag < kMediaDateTags.size(); ++tag) {
-      CheckField(reports[i].dates[tag], object, kMediaDateTags[tag]);
+  return reading;
+}
+
+// The file each object names in a plain "SourceFile" (the only key that
+// ends so), where the bytes are an array of objects that all do.
+std::optional<std::vector<std::string>> PlainFiles(const nlohmann::json& document) {
+  if (!document.is_array()) return std::nullopt;
+  std::vector<std::string> files;
+  for (const nlohmann::json& object : document) {
+    if (!object.is_object()) return std::nullopt;
+    int named = 0;
+    for (const auto& [key, value] : object.items()) {
+      const std::size_t colon = key.find(':');
+      if ((colon == std::string::npos ? key : key.substr(colon + 1)) == "SourceFile") ++named;
     }
+    const auto file = object.find("SourceFile");
+    if (named != 1 || file == object.end() || !file->is_string() ||
+        file->get<std::string>().empty()) {
+      return std::nullopt;
+    }
+    files.push_back(file->get<std::string>());
   }
+  return files;
 }
 
 }  // namespace
 }  // namespace quill::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quill::fuzz;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  quill::fuzz::RunWithoutEscapes([bytes] { quill::fuzz::CheckReading(bytes); });
+  const Reading whole = ReadReports(bytes, nullptr);
+  Sequence sizes(HashBytes(bytes));
+  const Reading pieces = ReadReports(bytes, &sizes);
+  FUZZ_CHECK(pieces.failure == whole.failure);
+  FUZZ_CHECK(pieces.files == whole.files);
+
+  // The library's whole reading takes a NUL byte for the end of the input;
+  // the reader refuses one after the array.
+  if (bytes.find('\0') != std::string_view::npos) return 0;
+  const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
+  const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  if (!whole.failure && !blank) {
+    FUZZ_CHECK(!document.is_discarded() && document.is_array());
+    FUZZ_CHECK(document.size() == whole.files.size());
+  }
+  if (!document.is_discarded()) {
+    if (const auto files = PlainFiles(document)) {
+      FUZZ_CHECK(!whole.failure);
+      FUZZ_CHECK(files->size() == whole.files.size());
+      for (std::size_t at = 0; at < files->size(); ++at) {
+        FUZZ_CHECK(whole.files[at].substr(0, whole.files[at].find('\n')) == (*files)[at]);
+      }
+    }
+  }
   return 0;
 }

@@ -16,6 +16,7 @@ namespace quill {
 class CatalogueLines {
  public:
   static constexpr std::size_t kBlockSize = std::size_t{256} * 1024;
+  static constexpr std::size_t kPageSize = 4096;
 
   explicit CatalogueLines(CatalogueSource& source);
 
@@ -75,6 +76,7 @@ class CatalogueLines {
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // first byte not yet handed out
   std::size_t end_ = 0;    // one past the last byte read
+  std::size_t read_ = 0;   // bytes read since the file's start: where the next read begins
   bool at_end_of_file_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "catalogue/filing.h"
 
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,10 @@ namespace {
 class Filing {
  public:
   Filing(std::int32_t base_year, CatalogueTables& tables) : base_year_(base_year), tables_(tables) {
+    month_day_zero_.fill(kNotWorkedOut);
     blocks_.resize(tables.locations.size());
     for (std::size_t l = 0; l < blocks_.size(); ++l) {
+      blocks_[l].name.CopyFrom(tables.locations[l].name);
       const std::span<PictureRow> rows = tables.pictures.RowsOf(l);
       blocks_[l].next = rows.data();
       blocks_[l].end = rows.data() + rows.size();
@@ -44,13 +47,17 @@ class Filing {
   // Inline, so that the filing pass's loop holds it whole.
   [[gnu::always_inline]] void File(const CatalogueRecord& record) {
     // Consecutive pictures of one location are the rule in a catalogue, so
-    // the previous record's location is tried before the index.
+    // the previous record's location is tried before the index. The names
+    // compared are the blocks' own, which lie beside what filing then
+    // reads and writes of the location: one cache line for each location.
     std::uint32_t location = previous_;
-    if (location == kNoLocation || !(tables_.locations[location].name == record.name)) {
-      location = tables_.locations.FindOrAdd(record.name);
+    if (location == kNoLocation || !(blocks_[location].name == record.name)) {
+      location = tables_.locations.FindBy(
+          record.name, [&](std::uint32_t l) { return blocks_[l].name == record.name; });
       // Met in the survey's order, every location up to the newest has
-      // been met before; only the newest's first picture is news.
-      if (location >= met_in_order_) NoteMeeting(location);
+      // been met before; only the newest's first picture is news, and a
+      // name the survey did not see (kNoLocation).
+      if (location >= met_in_order_) location = NoteMeeting(location, record.name);
       previous_ = location;
     }
     // A record below the base year is filed as a row of zeros.
@@ -91,21 +98,29 @@ class Filing {
   }
 
  private:
-  // One location's block of rows, and what filing knows of its rows so far.
-  struct Block {
+  // One location's block of rows, and what filing knows of its rows so far,
+  // with the location's name: one cache line, all that filing reads and
+  // writes of a location but the row.
+  struct alignas(64) Block {
+    NameField name;
+    bool in_order = true;
+    std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
     PictureRow* next = nullptr;                // where its next picture goes
     PictureRow* end = nullptr;                 // past its last row; where growing begins
-    std::int32_t last_day_number = INT32_MIN;  // none yet: no gap, in order
-    bool in_order = true;
   };
-  // A month with the day number of its day 0: consecutive pictures mostly
-  // share their month, and a date's day number is its month's day 0 plus
-  // its day (FINDDAY adds the day unchecked).
+  // A month with the day number of its day 0: a date's day number is its
+  // month's day 0 plus its day (FINDDAY adds the day unchecked). The last
+  // month filed is tried first, as consecutive pictures mostly share their
+  // month; then the day 0 of each month from January of the base year on,
+  // worked out when a picture of the month is first filed, since in a
+  // catalogue that is not grouped they seldom do.
   struct MonthStart {
     std::int16_t year = 0;
     std::int8_t month = INT8_MIN;  // no month yet: a catalogue month is -9 at the least
     std::int32_t day_zero = 0;
   };
+  static constexpr std::size_t kTabledYears = 64;
+  static constexpr std::int32_t kNotWorkedOut = INT32_MIN;
 
   // Asks for the memory of the rows a little ahead of a block's next row to
   // be made ready for writing. In a catalogue that is not grouped, the next
@@ -119,23 +134,35 @@ class Filing {
     __builtin_prefetch(ahead, 1);
   }
 
+  // The day number of a date of the base year or later.
   std::int32_t DayNumber(std::int16_t year, std::int8_t month, std::int8_t day) {
     if (last_month_.month != month || last_month_.year != year) {
-      last_month_ = MonthStart{year, month, FINDDAY(base_year_, year, month, 0)};
+      last_month_ = MonthStart{year, month, DayZeroOf(year, month)};
     }
     return last_month_.day_zero + day;
   }
+  std::int32_t DayZeroOf(std::int16_t year, std::int8_t month) {
+    const auto years = static_cast<std::size_t>(year - base_year_);
+    const auto months_before = static_cast<std::size_t>(month - 1);
+    if (years >= kTabledYears || months_before >= 12) return FINDDAY(base_year_, year, month, 0);
+    std::int32_t& day_zero = month_day_zero_[years * 12 + months_before];
+    if (day_zero == kNotWorkedOut) day_zero = FINDDAY(base_year_, year, month, 0);
+    return day_zero;
+  }
 
   // The first picture of `location` in this pass, or one of a location at or
-  // beyond the newest once filing grows.
-  [[gnu::noinline]] void NoteMeeting(std::uint32_t location) {
+  // beyond the newest once filing grows, or (kNoLocation) of a name that is
+  // not in the table yet, which is added. Returns the location.
+  [[gnu::noinline]] std::uint32_t NoteMeeting(std::uint32_t location, const NameField& name) {
+    if (location == kNoLocation) location = tables_.locations.FindOrAdd(name);
     if (!growing_ && location == met_in_order_ && location < blocks_.size()) {
       ++met_in_order_;
-      return;
+      return location;
     }
     if (!growing_) StartGrowing();
     if (location >= blocks_.size()) {  // a name the survey did not see: no block
       blocks_.resize(location + 1);
+      blocks_[location].name.CopyFrom(name);
       grown_.resize(location + 1);
       met_.resize(location + 1, 0);
     }
@@ -143,6 +170,7 @@ class Filing {
       met_[location] = 1;
       met_order_.push_back(location);
     }
+    return location;
   }
 
   // The catalogue is not as the survey found it: every block ends where it
@@ -220,6 +248,7 @@ class Filing {
   // met_in_order_ - 1, the survey's order.
   std::uint32_t met_in_order_ = 0;
   MonthStart last_month_;
+  std::array<std::int32_t, kTabledYears * 12> month_day_zero_;
   // Once filing grows: whether each location was met, the order of the
   // first meetings, each location's rows beyond its block, and the count of
   // pictures filed.

@@ -34,10 +34,10 @@ void LocationTable::KeepFirst(std::size_t count) {
 
 void LocationTable::RebuildIndex(std::size_t slots) {
   slots_.assign(slots, 0);
-  const std::size_t mask = slots - 1;
+  mask_ = slots - 1;
   for (std::size_t index = 0; index < entries_.size(); ++index) {
-    std::size_t slot = HashLocationName(entries_[index].name) & mask;
-    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    std::size_t slot = HashLocationName(entries_[index].name) & mask_;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask_;
     slots_[slot] = static_cast<std::uint32_t>(index + 1);
   }
 }
@@ -45,9 +45,8 @@ void LocationTable::RebuildIndex(std::size_t slots) {
 std::uint32_t LocationTable::Add(const NameField& name) {
   const std::size_t wanted = SlotsFor(entries_.size() + 1);
   if (wanted > slots_.size()) RebuildIndex(wanted);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = HashLocationName(name) & mask;
-  while (slots_[slot] != 0) slot = (slot + 1) & mask;
+  std::size_t slot = HashLocationName(name) & mask_;
+  while (slots_[slot] != 0) slot = (slot + 1) & mask_;
   const auto index = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back(LocationEntry{name, 0});
   slots_[slot] = index + 1;

@@ -59,15 +59,25 @@ class LocationTable {
   // name has not been seen before. Inline, since a shuffled catalogue looks
   // up nearly every picture's name; only a new name leaves the inline path.
   std::uint32_t FindOrAdd(const NameField& name) {
-    const std::size_t mask = slots_.size() - 1;
-    if (!slots_.empty()) {
-      for (std::size_t slot = HashLocationName(name) & mask; slots_[slot] != 0;
-           slot = (slot + 1) & mask) {
-        const std::uint32_t index = slots_[slot] - 1;
-        if (entries_[index].name == name) return index;
-      }
+    const std::uint32_t index =
+        FindBy(name, [&](std::uint32_t entry) { return entries_[entry].name == name; });
+    return index != kNoLocation ? index : Add(name);
+  }
+
+  // The entry of `name`, or kNoLocation, for a caller that keeps each
+  // entry's name beside data of its own: `is_named(entry)` tells whether
+  // the caller's copy of that entry's name is `name`, so that a lookup
+  // reads the caller's data, not the table's entries.
+  template <typename IsNamed>
+  std::uint32_t FindBy(const NameField& name, IsNamed&& is_named) const {
+    if (slots_.empty()) return kNoLocation;
+    const std::uint32_t* const slots = slots_.data();
+    for (std::size_t slot = HashLocationName(name) & mask_; slots[slot] != 0;
+         slot = (slot + 1) & mask_) {
+      const std::uint32_t index = slots[slot] - 1;
+      if (is_named(index)) return index;
     }
-    return Add(name);
+    return kNoLocation;
   }
 
   // Drops every entry from `count` on.
@@ -86,6 +96,7 @@ class LocationTable {
   std::vector<LocationEntry> entries_;
   // Open addressing; each slot holds an entry number plus 1, or 0 when free.
   std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;  // slots_.size() - 1, for the lookups
 };
 
 }  // namespace quill

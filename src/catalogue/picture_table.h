@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/large_memory.h"
+
 namespace quill {
 
 // One picture of a location: its date, its DayNumber and the gap in days to
@@ -32,10 +34,11 @@ inline std::int32_t MeasureGap(std::int32_t before, std::int32_t here) {
   return measured ? static_cast<std::int32_t>(std::int64_t{here} - before) : 0;
 }
 
-// An allocator that leaves the elements it makes without arguments as the
-// memory holds them, unwritten. The rows of a table laid out for filing are
-// each written by filing before anything reads them, or dropped: writing
-// zeros first would pass once more over all of them.
+// An allocator of large memory (on large pages where the system has them)
+// that leaves the elements it makes without arguments as the memory holds
+// them, unwritten. The rows of a table laid out for filing are each written
+// by filing before anything reads them, or dropped: writing zeros first
+// would pass once more over all of them.
 template <typename T>
 struct UnwrittenAllocator : std::allocator<T> {
   template <typename U>
@@ -45,6 +48,13 @@ struct UnwrittenAllocator : std::allocator<T> {
   UnwrittenAllocator() = default;
   template <typename U>
   explicit UnwrittenAllocator(const UnwrittenAllocator<U>& /*other*/) {}
+  T* allocate(std::size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(AllocateLargeMemory(count * sizeof(T)));
+  }
+  void deallocate(T* memory, std::size_t count) noexcept {
+    FreeLargeMemory(memory, count * sizeof(T));
+  }
   template <typename U, typename... Arguments>
   void construct(U* at, Arguments&&... arguments) {
     if constexpr (sizeof...(Arguments) > 0) {

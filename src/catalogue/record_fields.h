@@ -67,6 +67,45 @@ inline std::int32_t ReadTwoDigits(const char* at) {
   return static_cast<std::int32_t>(d0 * 10 + d1);
 }
 
+// The date of the line into `record` when its eight digit columns (year,
+// month, day) all hold digits; false otherwise. The eight bytes are gathered
+// into one word, then tested and combined eight at a time as ReadFourDigits
+// does four (on a little-endian machine; field by field elsewhere).
+inline bool ReadDigitDate(const char* line, CatalogueRecord& record) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t year = 0;
+    std::uint16_t month = 0;
+    std::uint16_t day = 0;
+    std::memcpy(&year, line + kYearColumn, sizeof year);
+    std::memcpy(&month, line + kMonthColumn, sizeof month);
+    std::memcpy(&day, line + kDayColumn, sizeof day);
+    const std::uint64_t v = year | std::uint64_t{month} << 32 | std::uint64_t{day} << 48;
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+    // No carry crosses a byte once every high half is 3.
+    if ((((v & kHighHalves) ^ kZeros) | (((v + 0x0606060606060606ULL) & kHighHalves) ^ kZeros)) !=
+        0) {
+      return false;
+    }
+    const std::uint64_t d = v - kZeros;
+    // Bytes 0, 2, 4 and 6: the two halves of the year, the month, the day.
+    const std::uint64_t pairs = d * 10 + (d >> 8);
+    record.year = static_cast<std::int32_t>((pairs & 0xFFU) * 100 + ((pairs >> 16) & 0xFFU));
+    record.month = static_cast<std::int32_t>((pairs >> 32) & 0xFFU);
+    record.day = static_cast<std::int32_t>((pairs >> 48) & 0xFFU);
+    return true;
+  } else {
+    const std::int32_t year = ReadFourDigits(line + kYearColumn);
+    const std::int32_t month = ReadTwoDigits(line + kMonthColumn);
+    const std::int32_t day = ReadTwoDigits(line + kDayColumn);
+    if ((year | month | day) < 0) return false;
+    record.year = year;
+    record.month = month;
+    record.day = day;
+    return true;
+  }
+}
+
 inline void CopyTextFields(const char* bytes, CatalogueRecord& record) {
   NameField::CopyInPieces(bytes + kLocationColumn, record.name.bytes.data());
   std::memcpy(record.picture.bytes.data(), bytes + kPictureColumn, kNameWidth);
@@ -94,18 +133,9 @@ inline void ReadSurveyFields(std::string_view line, std::int64_t line_number,
 // bad year, month or day.
 inline void ReadAllFields(std::string_view line, std::int64_t line_number,
                           CatalogueRecord& record) {
-  if (line.size() >= kExaminedColumns) {
-    const char* bytes = line.data();
-    const std::int32_t year = common_line::ReadFourDigits(bytes + kYearColumn);
-    const std::int32_t month = common_line::ReadTwoDigits(bytes + kMonthColumn);
-    const std::int32_t day = common_line::ReadTwoDigits(bytes + kDayColumn);
-    if ((year | month | day) >= 0) {
-      common_line::CopyTextFields(bytes, record);
-      record.year = year;
-      record.month = month;
-      record.day = day;
-      return;
-    }
+  if (line.size() >= kExaminedColumns && common_line::ReadDigitDate(line.data(), record)) {
+    common_line::CopyTextFields(line.data(), record);
+    return;
   }
   ReadAllFieldsOfAnyLine(line, line_number, record);
 }

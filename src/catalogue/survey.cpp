@@ -37,10 +37,11 @@ namespace {
   location_runs += 1 - repeated;
   longest_run = std::max(longest_run, run * (1 - repeated));
   run = run * repeated + 1;
-  previous_name.CopyFrom(record.name);
   // The pictures of each name: unlike the runs above, the first record
-  // always begins a run of its name, blank or not.
+  // always begins a run of its name, blank or not. A repeated name is the
+  // one before already.
   if (repeated == 0 || counted_location == kNoLocation) {
+    previous_name.CopyFrom(record.name);
     counted_location =
         StartLocationRun(locations, counted_location, pictures - 1 - counted_from, record.name);
     counted_from = pictures - 1;

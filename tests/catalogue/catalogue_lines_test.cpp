@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -131,6 +132,48 @@ TEST(CatalogueLines, ManyLinesAcrossBlocks) {
   for (const std::size_t chunk : {std::size_t{0}, std::size_t{4096}, std::size_t{65537}}) {
     SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
     EXPECT_TRUE(TakeAll(content, chunk) == expected);
+  }
+}
+
+// Each read lands at the place in its page of memory that the file's next
+// byte has in its page, whatever the unfinished line before it, in reads of
+// any size and after a restart: the kernel's copy out of the page cache is
+// slowest when the two places differ by a few bytes.
+TEST(CatalogueLines, ReadsLandAtTheFilesPlaceInThePage) {
+  class PlaceRecordingSource : public MemoryCatalogueSource {
+   public:
+    using MemoryCatalogueSource::MemoryCatalogueSource;
+    std::size_t ReadSome(char* destination, std::size_t capacity) override {
+      const std::size_t got = MemoryCatalogueSource::ReadSome(destination, capacity);
+      if (got > 0) {
+        const auto address = reinterpret_cast<std::uintptr_t>(destination);
+        if ((address - offset) % CatalogueLines::kPageSize != 0) ++misplaced;
+        ++reads;
+      }
+      offset += got;
+      return got;
+    }
+    void Rewind() override {
+      MemoryCatalogueSource::Rewind();
+      offset = 0;
+    }
+    std::size_t offset = 0;
+    int reads = 0;
+    int misplaced = 0;
+  };
+  std::string content;
+  for (int i = 0; content.size() < 3 * CatalogueLines::kBlockSize; ++i) {
+    content += std::string(static_cast<std::size_t>(i % 97), 'n') + "\n";
+  }
+  for (const std::size_t chunk : {std::size_t{0}, std::size_t{1}, std::size_t{65537}}) {
+    SCOPED_TRACE(::testing::Message() << "chunk " << chunk);
+    PlaceRecordingSource source(content, chunk);
+    CatalogueLines lines(source);
+    const std::size_t taken = TakeAll(lines).size();
+    lines.Restart();
+    EXPECT_EQ(TakeAll(lines).size(), taken);
+    EXPECT_GT(source.reads, 4);
+    EXPECT_EQ(source.misplaced, 0);
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/findday.h"
 #include "catalogue/catalogue_text.h"
 #include "run/main_run.h"
 #include "support/memory_console.h"
@@ -119,6 +121,29 @@ TEST_F(FilingTest, DayNumbersCountFromTheBaseYear) {
   // 3004).
   EXPECT_EQ(File(Line("A", "3005 01 01") + Line("A", "3000 01 01")),
             (std::vector<Location>{{Field("A"), {{3005, 1, 1, 1828}, {3000, 1, 1, 1}}}}));
+}
+
+TEST_F(FilingTest, DayNumbersOfEveryMonthAgreeWithFindday) {
+  // Years within and beyond the months whose day 0 filing keeps, months
+  // before January and past December, each date met twice, and neighbours
+  // of other months between, so that every way to a day number is taken.
+  const std::vector<int> years = {2000, 2001, 2063, 2064, 2070};
+  const std::vector<int> months = {-9, 0, 1, 2, 12, 13, 25, 99};
+  std::string content;
+  std::vector<Row> expected;
+  for (int round = 0; round < 2; ++round) {
+    for (const int day : {1, 31}) {
+      for (const int month : months) {
+        for (const int year : years) {
+          char date[16];
+          std::snprintf(date, sizeof date, "%4d %2d %2d", year, month, day);
+          content += Line("A", date);
+          expected.push_back({year, month, day, FINDDAY(2000, year, month, day)});
+        }
+      }
+    }
+  }
+  EXPECT_EQ(File(content), (std::vector<Location>{{Field("A"), expected}}));
 }
 
 TEST_F(FilingTest, YearZeroAndBelowSetTheBaseYear) {

@@ -13,6 +13,7 @@
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/photos/media_walk.h"
+#include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/pictures/short_names.h"
@@ -50,13 +51,14 @@ struct OptionUse {
   const char* option;
   unsigned kinds;
 };
-constexpr std::array<OptionUse, 7> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
+constexpr std::array<OptionUse, 8> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
                                                    {"--location-field", kCamtrapDp},
                                                    {"--location-column", kColumnKinds},
                                                    {"--picture-column", kColumnKinds},
                                                    {"--date-column", kColumnKinds},
                                                    {"--date-format", kColumnKinds},
-                                                   {"--ext", kPhotos}}};
+                                                   {"--ext", kPhotos},
+                                                   {"--video-times", kPhotos}}};
 
 struct CatalogueOptions {
   std::string kind;
@@ -66,6 +68,8 @@ struct CatalogueOptions {
   std::string delimiter = ",";
   std::string names;
   bool skip_undated = false;
+  std::string utc_offset;
+  std::string video_times = "as-written";
 };
 
 std::vector<std::string> KindNames() {
@@ -131,6 +135,21 @@ void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit ki
   if (kind == kCsv && options.source.date_column.empty()) {
     throw UsageError("csv needs --date-column: the column of each picture's date");
   }
+  if (!options.utc_offset.empty()) {
+    options.source.utc_offset = ReadUtcOffset(options.utc_offset);
+    if (!options.source.utc_offset) {
+      throw UsageError(
+          "--utc-offset takes the offset of the cameras' clocks from UTC as +hh:mm "
+          "or -hh:mm, from -12:00 to +14:00 (such as +02:00 or -05:00), not '" +
+          options.utc_offset + "'");
+    }
+  }
+  options.source.video_times_utc = options.video_times == "utc";
+  if (options.source.video_times_utc && !options.source.utc_offset) {
+    throw UsageError(
+        "--video-times utc needs --utc-offset: the offset of the cameras' clocks "
+        "(such as +08:00), to which the videos' UTC times are converted");
+  }
   options.source.delimiter = DelimiterOf(options.delimiter);
   if (!options.source.date_format.empty()) DateFormat{options.source.date_format};
   options.source.extensions = command.count("--ext") > 0 ? ExtensionsOf(options.source.extensions)
@@ -174,14 +193,19 @@ int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
 constexpr const char* kFooter =
     R"(What each KIND reads (the column options override the names shown):
   photos      location: the folder at --location-level below SOURCE; picture: the file name;
-              date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool
+              date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool;
+              videos' QuickTime dates as written, as camtrapR reads them (--video-times utc)
   camtrap-dp  the deployments and media tables that SOURCE's datapackage.json lists (without one,
               deployments.csv and media.csv); location: the deployment's locationName
-              (--location-field); picture: fileName; date: timestamp as written, never in UTC
+              (--location-field); picture: fileName; date: timestamp, in its own offset
   camtrapr    location: Station; picture: FileName; date: DateTimeOriginal (%Y-%m-%d %H:%M:%S)
   timelapse   location: the folder at --location-level of RelativePath; picture: File;
               date: DateTime (YYYY-MM-DD hh:mm:ss), or Date (DD-Mon-YYYY) and Time
   csv         --location-column, --picture-column (optional), --date-column in --date-format
+
+A time with a zone (Z, +02:00; in a table, where --date-format reads %z or an ISO time ends in
+one) keeps the date written in its own offset, and times in Z are counted in a warning;
+--utc-offset converts every such time to the cameras' offset first. Only Z is UTC.
 
 Every line: location in columns 1-25, picture in 27-51, date yyyy-mm-dd in 53-62, the time in
 64-71 where the source has one, CR LF; by location, then date and time, then picture name.
@@ -192,7 +216,7 @@ Exit status: 0 written, 1 bad input or a failure (nothing written), 2 a usage er
 
 Examples:
   quill catalogue photos "D:/Survey 2023"
-  quill catalogue camtrap-dp package -o survey/AllPictures.txt
+  quill catalogue camtrap-dp package -o survey/AllPictures.txt --utc-offset -05:00
   quill catalogue camtrapr record_table.csv --names short-names.csv --force
   quill catalogue csv sightings.csv --delimiter ';' --location-column Site --date-column Taken --date-format %d.%m.%Y)";
 
@@ -249,6 +273,21 @@ Command AddCatalogueCommand(CLI::App& app) {
   add_text("--names", options->names, "FILE",
            "Give locations other names in the catalogue: a CSV table with the header "
            "name,short_name, for names longer than 25 bytes");
+  command
+      ->add_option("--utc-offset", options->utc_offset,
+                   "The offset of the cameras' clocks from UTC, such as +02:00 or -05:00 (fixed: "
+                   "no summer time): every time written with a zone (Z, +01:00) is converted to "
+                   "it before its date is taken. Without it, a time with an offset keeps the "
+                   "date written, and times in UTC (Z) are taken as written, with a warning")
+      ->type_name("+hh:mm");
+  command
+      ->add_option("--video-times", options->video_times,
+                   "How to take the QuickTime dates of videos (CreateDate, MediaCreateDate of "
+                   "MP4, MOV): as-written, as camtrapR reads them and as many camera traps write "
+                   "them, in local time; or utc, as the format's rule and phones have them, "
+                   "converted to --utc-offset (photos; default: as-written)")
+      ->type_name("WHEN")
+      ->check(CLI::IsMember({"as-written", "utc"}));
   command->add_flag("--skip-undated", options->skip_undated,
                     "Leave out pictures without a usable date and list them, instead of "
                     "refusing to write the catalogue");

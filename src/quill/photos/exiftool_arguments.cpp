@@ -8,10 +8,12 @@ namespace quill {
 namespace {
 
 // -fast leaves out the search for trailers after a JPEG's image data and
-// beyond the audio and video data of an AVI, where no date tag lies.
-constexpr std::array<std::string_view, 8> kOptions = {
-    "-charset", "filename=utf8", "-api",  "LargeFileSupport=1",
-    "-json",    "-quiet",        "-fast", "-Error"};
+// beyond the audio and video data of an AVI, where no date tag lies. -G
+// names each tag's group, which tells a video's QuickTime dates (UTC by the
+// format's rule) from dates written in local time.
+constexpr std::array<std::string_view, 9> kOptions = {
+    "-charset", "filename=utf8", "-api",  "LargeFileSupport=1", "-json", "-G",
+    "-quiet",   "-fast",         "-Error"};
 
 }  // namespace
 

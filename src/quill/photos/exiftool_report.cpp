@@ -132,11 +132,21 @@ class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  std::string* FieldNamed(std::string_view name) {
+  // The field a key's value goes to: "Group:Tag" or "Tag". Nothing for a
+  // tag quill does not read, or one whose value from another group is taken.
+  std::string* FieldNamed(std::string_view key) {
+    const std::size_t colon = key.find(':');
+    const std::string_view group = colon == std::string_view::npos ? "" : key.substr(0, colon);
+    const std::string_view name = colon == std::string_view::npos ? key : key.substr(colon + 1);
     if (name == "SourceFile") return &report_.source_file;
     if (name == "Error") return &report_.error;
     for (std::size_t tag = 0; tag < kMediaDateTags.size(); ++tag) {
-      if (name == kMediaDateTags[tag]) return &report_.dates[tag];
+      if (name != kMediaDateTags[tag]) continue;
+      if (!report_.dates[tag].empty() && !IsPreferredGroup(group, report_.groups[tag])) {
+        return nullptr;
+      }
+      report_.groups[tag] = group;
+      return &report_.dates[tag];
     }
     return nullptr;
   }
@@ -236,6 +246,7 @@ void ExifToolReportReader::ReadObject() {
   report_.source_file.clear();
   report_.error.clear();
   for (std::string& date : report_.dates) date.clear();
+  for (std::string& group : report_.groups) group.clear();
   ReportEvents events(report_);
   if (!nlohmann::json::sax_parse(object_, &events)) {
     // The position counts the bytes the parser read, the faulty one last.

@@ -15,17 +15,18 @@ struct ExifToolReport {
   std::string source_file;  // the file's path, as ExifTool was given it
   std::string error;        // why ExifTool could not read the file; empty when it could
   MediaDateValues dates;    // the values of kMediaDateTags; empty for a tag not there
+  MediaDateGroups groups;   // the group of each value; empty where ExifTool named none
 };
 
-// Reads ExifTool's JSON output (-json) as it streams in: an array of one
-// object per file, "SourceFile" first, then the tags, with their values as
-// strings (numbers and lists are kept as JSON text, to be refused as
-// dates). Each file's report is handed on as soon as its object is
-// complete, so that the output of a million files is never held whole: the
-// bytes are taken piece by piece as the pipe gives them, the array's
-// objects are told apart as they arrive, and each whole object goes through
-// the JSON library's SAX parser, which checks it and hands over its values.
-// Anything that is not such an array throws FatalError.
+// Reads ExifTool's JSON output (-json, -G) as it streams in: an array of one
+// object per file, "SourceFile" first, then the tags by their groups
+// ("QuickTime:CreateDate"; a tag in several groups is taken from the one
+// IsPreferredGroup chooses), with their values as strings (numbers and lists are kept as JSON text,
+// to be refused as dates). Each file's report is handed on as soon as its object is complete, so
+// that the output of a million files is never held whole: the bytes are taken piece by piece as the
+// pipe gives them, the array's objects are told apart as they arrive, and each whole object goes
+// through the JSON library's SAX parser, which checks it and hands over its values. Anything that
+// is not such an array throws FatalError.
 class ExifToolReportReader {
  public:
   explicit ExifToolReportReader(std::function<void(const ExifToolReport&)> take_report);

@@ -12,7 +12,18 @@ bool IsUnsetClock(std::string_view value) {
                      [](char c) { return c == '0' || c == ':' || c == ' '; });
 }
 
+// The rank of a group in the choice among groups: lower is taken first.
+int GroupRank(std::string_view group) {
+  if (group == "EXIF") return 0;
+  if (group == "XMP") return 1;
+  return 2;
+}
+
 }  // namespace
+
+bool IsPreferredGroup(std::string_view group, std::string_view taken) {
+  return GroupRank(group) < GroupRank(taken);
+}
 
 ChosenDate ChooseMediaDate(const MediaDateValues& values) {
   ChosenDate unset;

@@ -26,6 +26,21 @@ inline constexpr std::array<std::string_view, 3> kMediaDateTags = {"DateTimeOrig
 // empty for a tag it does not have.
 using MediaDateValues = std::array<std::string, kMediaDateTags.size()>;
 
+// ExifTool's group (family 0, as -G names it) of a date: "EXIF", "XMP",
+// "QuickTime", "RIFF", ...; for each of kMediaDateTags, in that order.
+using MediaDateGroups = std::array<std::string, kMediaDateTags.size()>;
+
+// The group of the QuickTime dates of MP4 and MOV videos (CreateDate,
+// MediaCreateDate), which the format says are UTC, and which many camera
+// traps write in local time all the same.
+inline constexpr std::string_view kQuickTimeGroup = "QuickTime";
+
+// Where a file holds one tag in several groups, the value taken is that of
+// EXIF, else XMP, else the first group reported: as ExifTool takes it
+// without -G (XMP over QuickTime in a video, EXIF over XMP in a photo).
+// Whether the value of `group` is taken over that of `taken`.
+bool IsPreferredGroup(std::string_view group, std::string_view taken);
+
 // The date a file is given, and the tag that gave it; both empty when it has
 // none of the tags.
 struct ChosenDate {

@@ -30,6 +30,8 @@ struct MediaFile {
   // The tag that gave it ("DateTimeOriginal", "CreateDate",
   // "MediaCreateDate"); empty when none did.
   std::string date_tag;
+  // Its group ("EXIF", "QuickTime", ...), where ExifTool named one.
+  std::string date_group;
   // Why there is no date although the file may hold one: ExifTool could
   // not read it ("ExifTool: File format error"), or it was not given to
   // ExifTool (a name with a control character, a link to nothing). Empty

@@ -24,6 +24,8 @@ struct Moment {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  WrittenZone zone = WrittenZone::kNone;
+  int offset_minutes = 0;
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -63,19 +65,32 @@ bool TakeDigitDate(std::string_view& text, char separator, Moment& moment) {
          TakeDigits(text, 2, moment.day);
 }
 
-// What may follow a time of day: fractions of a second and a time zone
-// (Z, +hh, +hh:mm, +hhmm), both passed over, and nothing else.
-bool IsTimeEnding(std::string_view rest) {
+// The largest offset from UTC that a zone may write: 23:59.
+constexpr int kLargestOffset = 23 * 60 + 59;
+
+// What may follow a time of day: fractions of a second, passed over, and a
+// zone (Z, +hh, +hh:mm, +hhmm), taken into `moment`; nothing else.
+bool TakeTimeEnding(std::string_view rest, Moment& moment) {
   if (TakeChar(rest, '.') || TakeChar(rest, ',')) {
     if (rest.empty() || !IsDigit(rest.front())) return false;
     while (!rest.empty() && IsDigit(rest.front())) rest.remove_prefix(1);
   }
-  if (TakeChar(rest, 'Z') || TakeChar(rest, 'z')) return rest.empty();
-  if (TakeChar(rest, '+') || TakeChar(rest, '-')) {
-    int ignored = 0;
-    if (!TakeDigits(rest, 2, ignored)) return false;
-    TakeChar(rest, ':');
-    if (!rest.empty() && !TakeDigits(rest, 2, ignored)) return false;
+  if (TakeChar(rest, 'Z') || TakeChar(rest, 'z')) {
+    moment.zone = WrittenZone::kUtc;
+    return rest.empty();
+  }
+  const bool east = TakeChar(rest, '+');
+  if (east || TakeChar(rest, '-')) {
+    int hours = 0;
+    int minutes = 0;
+    if (!TakeDigits(rest, 2, hours)) return false;
+    if (TakeChar(rest, ':') || !rest.empty()) {
+      if (!TakeDigits(rest, 2, minutes) || minutes > 59) return false;
+    }
+    const int offset = hours * 60 + minutes;
+    if (offset > kLargestOffset) return false;
+    moment.zone = WrittenZone::kOffset;
+    moment.offset_minutes = east ? offset : -offset;
   }
   return rest.empty();
 }
@@ -89,7 +104,7 @@ bool ReadClock(std::string_view text, Moment& moment) {
   moment.second = 0;
   if (TakeChar(text, ':') && !TakeDigits(text, 2, moment.second)) return false;
   moment.has_time = true;
-  return IsTimeEnding(text);
+  return TakeTimeEnding(text, moment);
 }
 
 // What follows a date: nothing, or T or blanks and a time of day.
@@ -123,8 +138,10 @@ DateReading Judge(const Moment& moment) {
       moment.second < 0 || moment.second > 59) {
     return {DateVerdict::kImpossible, {}};
   }
-  return {DateVerdict::kDated, PictureDate::OfMoment(moment.year, moment.month, moment.day,
-                                                     moment.hour, moment.minute, moment.second)};
+  return {DateVerdict::kDated,
+          PictureDate::OfMoment(moment.year, moment.month, moment.day, moment.hour, moment.minute,
+                                moment.second),
+          moment.zone, static_cast<std::int16_t>(moment.offset_minutes)};
 }
 
 // The date at the front of `text` in a digit form, and what follows it.
@@ -160,6 +177,7 @@ struct FormatParts {
   bool month = false;
   bool day = false;
   bool day_of_year = false;
+  bool zone = false;
 };
 
 FormatParts SurveyFormat(std::string_view format) {
@@ -189,6 +207,9 @@ FormatParts SurveyFormat(std::string_view format) {
         break;
       case 'j':
         parts.day_of_year = true;
+        break;
+      case 'z':
+        parts.zone = true;
         break;
       case 'F':
       case 'D':
@@ -290,6 +311,7 @@ DateFormat::DateFormat(std::string format, bool by_hand) : format_(std::move(for
   }
   if (by_hand && format_ == "%Y-%m-%d") hand_form_ = HandForm::kDate;
   if (by_hand && format_ == "%Y-%m-%d %H:%M:%S") hand_form_ = HandForm::kDateAndTime;
+  reads_zone_ = parts.zone;
 }
 
 DateReading DateFormat::Read(std::string_view text) {
@@ -311,7 +333,7 @@ DateReading DateFormat::Read(std::string_view text) {
           TakeDigits(rest, 2, moment.second) && moment.hour <= 23 && moment.minute <= 59 &&
           moment.second <= 59) {
         moment.has_time = true;
-        if (!IsTimeEnding(rest)) return {DateVerdict::kUnreadable, {}};
+        if (!TakeTimeEnding(rest, moment)) return {DateVerdict::kUnreadable, {}};
         return Judge(moment);
       }
     }
@@ -323,9 +345,14 @@ DateReading DateFormat::ReadWithLibrary(std::string_view text) {
   buffer_.Reset(text);
   stream_.clear();
   date::fields<std::chrono::seconds> fields{};
-  date::from_stream(stream_, format_.c_str(), fields);
+  std::chrono::minutes offset{};
+  date::from_stream(stream_, format_.c_str(), fields, static_cast<std::string*>(nullptr), &offset);
   if (stream_.fail()) return {DateVerdict::kUnreadable, {}};
   Moment moment;
+  if (reads_zone_) {
+    moment.zone = WrittenZone::kOffset;
+    moment.offset_minutes = static_cast<int>(offset.count());
+  }
   moment.year = static_cast<int>(fields.ymd.year());
   moment.month = static_cast<int>(static_cast<unsigned>(fields.ymd.month()));
   moment.day = static_cast<int>(static_cast<unsigned>(fields.ymd.day()));
@@ -335,7 +362,7 @@ DateReading DateFormat::ReadWithLibrary(std::string_view text) {
     moment.hour = static_cast<int>(fields.tod.hours().count());
     moment.minute = static_cast<int>(fields.tod.minutes().count());
     moment.second = static_cast<int>(fields.tod.seconds().count());
-    if (!IsTimeEnding(rest)) return {DateVerdict::kUnreadable, {}};
+    if (!TakeTimeEnding(rest, moment)) return {DateVerdict::kUnreadable, {}};
   } else if (!ReadTimeAfterDate(rest, moment)) {
     return {DateVerdict::kUnreadable, {}};
   }

@@ -59,9 +59,18 @@ enum class DateVerdict : std::uint8_t {
   kUnsetClock,      // 0000:00:00, as a camera whose clock was never set writes
 };
 
+// The zone a time of day was written with.
+enum class WrittenZone : std::uint8_t {
+  kNone,    // none: the time of the camera's clock
+  kUtc,     // Z, UTC
+  kOffset,  // an offset from UTC (+02:00, -0500, +00:00), offset_minutes
+};
+
 struct DateReading {
   DateVerdict verdict = DateVerdict::kMissing;
   PictureDate date;
+  WrittenZone zone = WrittenZone::kNone;
+  std::int16_t offset_minutes = 0;  // east of UTC, for WrittenZone::kOffset
 };
 
 // Why `text` gave no date, for a message: "'2019-02-30' is no real date or
@@ -72,8 +81,9 @@ std::string DescribeDateProblem(DateVerdict verdict, std::string_view text, std:
 // library's parse is far slower, and a table of millions of rows spends
 // most of its time there; bench/catalogue_benchmarks.cpp measures both).
 // Blanks around the text are passed over. A time may carry fractions of a
-// second and a time zone (Z, +02:00, -0500), which are passed over: the
-// date is the one written, the camera's local date, never converted.
+// second, which are passed over, and a zone (Z, +02:00, -0500, +01), which
+// the reading gives beside the date and time as written: these stay as they
+// are written (LocalTimes converts them where --utc-offset asks).
 
 // ISO 8601 as tables write it: YYYY-MM-DD, optionally followed by T or
 // blanks and hh:mm or hh:mm:ss.
@@ -93,8 +103,9 @@ DateReading ReadDayMonthDate(std::string_view date, std::string_view time);
 
 // A date in a form given as a strftime-style format (--date-format), read
 // with the date library's parse; a time of day in the form of ReadIsoDate
-// may follow when the format holds none. Reused for every row: nothing is
-// allocated per reading.
+// may follow when the format holds none. A zone is read by %z (+hhmm) or
+// %Ez (+hh:mm) in the format, or in the form of ReadIsoDate after a time.
+// Reused for every row: nothing is allocated per reading.
 class DateFormat {
  public:
   // Throws UsageError when `format` names no year, month and day.
@@ -123,6 +134,7 @@ class DateFormat {
 
   std::string format_;
   HandForm hand_form_ = HandForm::kNone;
+  bool reads_zone_ = false;  // the format holds %z
   TextBuffer buffer_;
   std::istream stream_{&buffer_};
 };

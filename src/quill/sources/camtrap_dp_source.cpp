@@ -85,7 +85,7 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
   const std::size_t deployment_column = header.Find(fields.deployment_id);
   // fileName is optional in Camtrap DP: without it, pictures have no names.
   RowPictures pictures(header, header.Has(fields.file_name) ? fields.file_name : "",
-                       RowDates::InIsoForm(header, fields.timestamp));
+                       RowDates::InIsoForm(header, fields.timestamp), options.utc_offset);
   ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view deployment_id = reader.Field(deployment_column);
     const auto found = deployments.find(deployment_id);
@@ -105,6 +105,7 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
     }
     pictures.Add(reader, place, *deployment.id, collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
 }
 
 }  // namespace quill

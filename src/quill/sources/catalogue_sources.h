@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SourceOptions {
   std::string date_column;
   std::string date_format;  // empty: the kind's own form
   std::vector<std::string> extensions;
+  // --utc-offset, in minutes east of UTC: every time written with a zone is
+  // converted to it. Nothing without the option.
+  std::optional<int> utc_offset;
+  // --video-times utc (photos): the QuickTime dates of videos are UTC, to be
+  // converted to utc_offset; otherwise they are taken as written.
+  bool video_times_utc = false;
 };
 
 // Each reads one kind of source into `collection`; every problem of the

@@ -33,12 +33,14 @@ void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollect
   const TableHeader header(reader);
   const std::size_t location = header.Find(location_column);
   RowPictures pictures(header, picture_column,
-                       RowDates::InFormat(header, date_column, std::move(format)));
+                       RowDates::InFormat(header, date_column, std::move(format)),
+                       options.utc_offset);
   const std::string location_label = ColumnLabel(location_column);
   ForEachRow(reader, [&](const SourcePlace& place) {
     const auto id = collection.AddLocation(reader.Field(location), place, location_label);
     pictures.Add(reader, place, id, collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
 }
 
 }  // namespace quill

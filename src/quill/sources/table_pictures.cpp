@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "quill/system/messages.h"
+
 namespace quill {
 
 std::string ColumnLabel(std::string_view name) { return "column " + std::string(name); }
@@ -49,8 +51,9 @@ std::string_view RowDates::form() const {
   return time_column_ ? kDayMonthForm : kIsoForm;
 }
 
-RowPictures::RowPictures(const TableHeader& header, std::string_view picture_column, RowDates dates)
-    : dates_(std::move(dates)) {
+RowPictures::RowPictures(const TableHeader& header, std::string_view picture_column, RowDates dates,
+                         std::optional<int> utc_offset)
+    : dates_(std::move(dates)), local_times_(utc_offset) {
   if (!picture_column.empty()) {
     picture_column_ = header.Find(picture_column);
     picture_label_ = ColumnLabel(picture_column);
@@ -63,12 +66,17 @@ RowPictures::RowPictures(const TableHeader& header, std::string_view picture_col
 void RowPictures::Add(const CsvReader& reader, const SourcePlace& place,
                       PictureCollection::LocationId location, PictureCollection& collection) {
   const std::string_view picture = picture_column_ ? reader.Field(*picture_column_) : "";
-  const DateReading reading = dates_.Read(reader);
+  const DateReading reading = local_times_.Take(dates_.Read(reader));
   if (reading.verdict == DateVerdict::kDated) {
     collection.AddPicture(location, picture, {}, reading, place, fields_);
   } else {
     collection.AddPicture(location, picture, dates_.Text(reader), reading, place, fields_);
   }
+}
+
+void RowPictures::WarnOfUtcTimes(std::string_view table) const {
+  const std::string times = local_times_.DescribeUtcTimes();
+  if (!times.empty()) WriteMessage(std::string(table) + ": " + times);
 }
 
 }  // namespace quill

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/system/progress.h"
@@ -49,7 +50,10 @@ class RowDates {
 class RowPictures {
  public:
   // `picture_column` empty: the pictures have no names in this table.
-  RowPictures(const TableHeader& header, std::string_view picture_column, RowDates dates);
+  // `utc_offset` is --utc-offset, the local time of the times written with
+  // a zone (LocalTimes).
+  RowPictures(const TableHeader& header, std::string_view picture_column, RowDates dates,
+              std::optional<int> utc_offset);
   RowPictures(const RowPictures&) = delete;
   RowPictures& operator=(const RowPictures&) = delete;
 
@@ -57,11 +61,15 @@ class RowPictures {
   // `location`.
   void Add(const CsvReader& reader, const SourcePlace& place,
            PictureCollection::LocationId location, PictureCollection& collection);
+  // The rows have all been added: warns, naming `table`, of times in UTC
+  // that were taken as written.
+  void WarnOfUtcTimes(std::string_view table) const;
 
  private:
   std::optional<std::size_t> picture_column_;
   std::string picture_label_;
   RowDates dates_;
+  LocalTimes local_times_;
   PictureFields fields_;
 };
 

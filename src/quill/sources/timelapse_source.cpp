@@ -52,7 +52,7 @@ void ReadTimelapse(const SourceOptions& options, PictureCollection& collection) 
   CsvReader reader(file, options.path, options.delimiter);
   const TableHeader header(reader);
   const std::size_t path = header.Find(path_column);
-  RowPictures pictures(header, file_column, TimelapseDates(options, header));
+  RowPictures pictures(header, file_column, TimelapseDates(options, header), options.utc_offset);
   const std::string path_label = ColumnLabel(path_column);
   ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view relative_path = reader.Field(path);
@@ -64,6 +64,7 @@ void ReadTimelapse(const SourceOptions& options, PictureCollection& collection) 
     }
     pictures.Add(reader, place, collection.AddLocation(folder, place, path_label), collection);
   });
+  pictures.WarnOfUtcTimes(reader.name());
 }
 
 }  // namespace quill

@@ -22,15 +22,16 @@ std::string Lines(const std::vector<std::string>& lines) {
 class CatalogueSourcesTest : public QuillTest {
  protected:
   // Runs quill catalogue and expects it to write `catalogue` into
-  // AllPictures.txt, with the summary on standard error.
+  // AllPictures.txt, with the summary on standard error after `warnings`
+  // (whole lines).
   void ExpectCatalogue(const std::vector<std::string>& arguments, const std::string& catalogue,
-                       const std::string& summary) {
+                       const std::string& summary, const std::string& warnings = "") {
     std::vector<std::string> command = {"catalogue"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const RunOutcome outcome = Quill(command);
     EXPECT_TRUE(EndedWith(outcome, 0));
     EXPECT_EQ(outcome.output, "");
-    EXPECT_EQ(outcome.diagnostics, "quill: AllPictures.txt: " + summary + "\n");
+    EXPECT_EQ(outcome.diagnostics, warnings + "quill: AllPictures.txt: " + summary + "\n");
     EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), catalogue);
   }
 };
@@ -73,8 +74,13 @@ TEST_F(CatalogueSourcesTest, CamtraprColumnsOverridden) {
 }
 
 // A Camtrap DP package: locations through the deployments, timestamps with
-// their zones, the date as written (23:10 at -05:00 is still 30 May).
+// their zones, the date as written (23:10 at -05:00 is still 30 May), the
+// times in UTC too, with a warning.
 TEST_F(CatalogueSourcesTest, CamtrapDpPackage) {
+  const std::string kTwoUtcTimes =
+      "quill: package/media.csv: 2 times are in UTC (Z) and were taken as written, so their "
+      "dates are UTC dates; --utc-offset with the offset of the cameras' clocks (such as +02:00 "
+      "or -05:00) gives their local dates\n";
   folder_.MakeFolder("package");
   folder_.WriteFile(
       "package/deployments.csv",
@@ -98,7 +104,7 @@ TEST_F(CatalogueSourcesTest, CamtrapDpPackage) {
              "North gate                IMG_0003.JPG              2020-07-14 06:30:12",
              "Pond, east                MOV_0004.MP4              2020-06-01 08:00:00",
              "Pond, east                                          2020-06-02 12:00:00"}),
-      "4 pictures, 2 locations, 0 pictures left out");
+      "4 pictures, 2 locations, 0 pictures left out", kTwoUtcTimes);
   folder_.WriteFile("package/datapackage.json",
                     R"({"resources": [{"name": "deployments", "path": "deployments.csv"},
                                       {"name": "media", "path": "media.csv"}]})");
@@ -108,7 +114,7 @@ TEST_F(CatalogueSourcesTest, CamtrapDpPackage) {
              "loc-3                                               2020-06-02 12:00:00",
              "loc-7                     IMG_0001.JPG              2020-05-30 23:10:00",
              "loc-7                     IMG_0003.JPG              2020-07-14 06:30:12"}),
-      "4 pictures, 2 locations, 0 pictures left out");
+      "4 pictures, 2 locations, 0 pictures left out", kTwoUtcTimes);
 }
 
 // A descriptor in the shape of Camtrap DP 1.0's example package that keeps
@@ -173,6 +179,101 @@ TEST_F(CatalogueSourcesTest, CamtrapDpMultimediaOfOlderPackages) {
       {"camtrap-dp", "package", "--location-field", "location_id", "--force"},
       Lines({"l1                        IMG_1.JPG                 2020-05-03 10:00:00"}),
       "1 picture, 1 location, 0 pictures left out");
+}
+
+// An Agouti package of Camtrap DP 0.1.6, its timestamps in UTC: at +02:00
+// a picture taken at 23:30 UTC lies on the next day; --utc-offset takes a
+// minus as a word of its own.
+TEST_F(CatalogueSourcesTest, CamtrapDpPackageInUtc) {
+  folder_.MakeFolder("package");
+  folder_.WriteFile(
+      "package/datapackage.json",
+      R"({"profile": "https://raw.githubusercontent.com/tdwg/camtrap-dp/0.1.6/camtrap-dp-profile.json",
+          "resources": [{"name": "deployments", "path": "deployments.csv"},
+                        {"name": "media", "path": "media.csv"},
+                        {"name": "observations", "path": "observations.csv"}]})");
+  folder_.WriteFile("package/deployments.csv",
+                    "deploymentID,locationID,locationName\nd1,l1,Weir\n");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,sequenceID,captureMethod,timestamp,filePath,fileName\n"
+                    "m1,d1,s1,motion detection,2020-06-19T21:00:00Z,https://example.org/1,A.JPG\n"
+                    "m2,d1,s1,motion detection,2020-06-19T23:30:00Z,https://example.org/2,B.JPG\n");
+  ExpectCatalogue(
+      {"camtrap-dp", "package"},
+      Lines({"Weir                      A.JPG                     2020-06-19 21:00:00",
+             "Weir                      B.JPG                     2020-06-19 23:30:00"}),
+      "2 pictures, 1 location, 0 pictures left out",
+      "quill: package/media.csv: 2 times are in UTC (Z) and were taken as written, so "
+      "their dates are UTC dates; --utc-offset with the offset of the cameras' clocks "
+      "(such as +02:00 or -05:00) gives their local dates\n");
+  ExpectCatalogue(
+      {"camtrap-dp", "package", "--utc-offset", "+02:00", "--force"},
+      Lines({"Weir                      A.JPG                     2020-06-19 23:00:00",
+             "Weir                      B.JPG                     2020-06-20 01:30:00"}),
+      "2 pictures, 1 location, 0 pictures left out");
+  ExpectCatalogue(
+      {"camtrap-dp", "package", "--utc-offset", "-05:00", "--force"},
+      Lines({"Weir                      A.JPG                     2020-06-19 16:00:00",
+             "Weir                      B.JPG                     2020-06-19 18:30:00"}),
+      "2 pictures, 1 location, 0 pictures left out");
+}
+
+// Times with several offsets, +00:00 among them, and one in UTC: without
+// the option each keeps the date written in its own offset, and only the
+// one in Z is counted; with it, all come to the one offset.
+TEST_F(CatalogueSourcesTest, CamtrapDpPackageWithMixedOffsets) {
+  folder_.MakeFolder("package");
+  folder_.WriteFile("package/deployments.csv", "deploymentID,locationName\nd1,Weir\n");
+  folder_.WriteFile("package/media.csv",
+                    "mediaID,deploymentID,timestamp,fileName\n"
+                    "m1,d1,2020-06-20T01:30:00+02:00,A.JPG\n"
+                    "m2,d1,2020-06-19T19:00:00-05:00,B.JPG\n"
+                    "m3,d1,2020-06-19T23:45:00+00:00,C.JPG\n"
+                    "m4,d1,2020-06-19T23:50:00Z,D.JPG\n"
+                    "m5,d1,2020-06-19,E.JPG\n");
+  ExpectCatalogue(
+      {"camtrap-dp", "package"},
+      Lines({"Weir                      E.JPG                     2020-06-19",
+             "Weir                      B.JPG                     2020-06-19 19:00:00",
+             "Weir                      C.JPG                     2020-06-19 23:45:00",
+             "Weir                      D.JPG                     2020-06-19 23:50:00",
+             "Weir                      A.JPG                     2020-06-20 01:30:00"}),
+      "5 pictures, 1 location, 0 pictures left out",
+      "quill: package/media.csv: 1 time is in UTC (Z) and was taken as written, so its "
+      "date is a UTC date; --utc-offset with the offset of the cameras' clocks (such "
+      "as +02:00 or -05:00) gives its local date\n");
+  ExpectCatalogue(
+      {"camtrap-dp", "package", "--utc-offset=+01:00", "--force"},
+      Lines({"Weir                      E.JPG                     2020-06-19",
+             "Weir                      A.JPG                     2020-06-20 00:30:00",
+             "Weir                      C.JPG                     2020-06-20 00:45:00",
+             "Weir                      D.JPG                     2020-06-20 00:50:00",
+             "Weir                      B.JPG                     2020-06-20 01:00:00"}),
+      "5 pictures, 1 location, 0 pictures left out");
+}
+
+// The table kinds: a zone that --date-format reads (%z), and one that ends
+// an ISO time in the default form.
+TEST_F(CatalogueSourcesTest, TablesWithZonesInTheirDates) {
+  folder_.WriteFile("sightings.csv",
+                    "Site,Taken\n"
+                    "Bog,30.05.2020 23:10 +0200\n"
+                    "Bog,31.05.2020 00:10 -0100\n");
+  ExpectCatalogue(
+      {"csv", "sightings.csv", "--location-column", "Site", "--date-column", "Taken",
+       "--date-format", "%d.%m.%Y %H:%M %z", "--utc-offset", "+00:00"},
+      Lines({"Bog                                                 2020-05-30 21:10:00",
+             "Bog                                                 2020-05-31 01:10:00"}),
+      "2 pictures, 1 location, 0 pictures left out");
+  folder_.WriteFile("records.csv",
+                    "Station,DateTimeOriginal,FileName\n"
+                    "Gate,2009-04-21 03:40:00Z,a.jpg\n"
+                    "Gate,2009-04-21 06:00:00+01:00,b.jpg\n");
+  ExpectCatalogue(
+      {"camtrapr", "records.csv", "--utc-offset", "-05:00", "--force"},
+      Lines({"Gate                      a.jpg                     2009-04-20 22:40:00",
+             "Gate                      b.jpg                     2009-04-21 00:00:00"}),
+      "2 pictures, 1 location, 0 pictures left out");
 }
 
 // A current Timelapse export, made on Windows: folders separated by \.

@@ -142,6 +142,37 @@ TEST_F(PhotosCatalogueTest, UndatedPicturesFailTheRunUnlessLeftOutAndListed) {
   }
 }
 
+// Videos' QuickTime dates are taken as written, as camtrapR reads them;
+// with --video-times utc they are UTC, converted to --utc-offset, and the
+// EXIF dates of photos beside them stay as written.
+TEST_F(PhotosCatalogueTest, VideoTimesAsWrittenOrInUtc) {
+  const auto video = [this](const std::string& relative, const std::string& date) {
+    return TagsToSet{Put(relative, media_fixtures::MinimalMp4()),
+                     {"-QuickTime:CreateDate=" + date, "-QuickTime:MediaCreateDate=" + date}};
+  };
+  SetTagsWithExifTool({
+      video("Sabah/PHONE_0001.MP4", "2019:05:03 02:03:00"),
+      video("Sabah/CLIP_0002.MP4", "2019:05:03 20:00:00"),
+      Taken("Sabah/IMG_0003.JPG", "2019:05:03 23:30:00"),
+  });
+  const RunOutcome as_written = Quill({"catalogue", "photos", "photos"});
+  ASSERT_TRUE(EndedWith(as_written, 0));
+  EXPECT_EQ(as_written.diagnostics,
+            "quill: AllPictures.txt: 3 pictures, 1 location, 0 pictures left out\n");
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            Line("Sabah", "PHONE_0001.MP4", "2019-05-03", "02:03:00") +
+                Line("Sabah", "CLIP_0002.MP4", "2019-05-03", "20:00:00") +
+                Line("Sabah", "IMG_0003.JPG", "2019-05-03", "23:30:00"));
+
+  const RunOutcome in_utc = Quill({"catalogue", "photos", "photos", "--video-times", "utc",
+                                   "--utc-offset", "+08:00", "--force"});
+  ASSERT_TRUE(EndedWith(in_utc, 0));
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            Line("Sabah", "PHONE_0001.MP4", "2019-05-03", "10:03:00") +
+                Line("Sabah", "IMG_0003.JPG", "2019-05-03", "23:30:00") +
+                Line("Sabah", "CLIP_0002.MP4", "2019-05-04", "04:00:00"));
+}
+
 TEST_F(PhotosCatalogueTest, RefusesPicturesAboveTheLocationLevel) {
   SetTagsWithExifTool({
       Taken("Station A/IMG_0001.jpg", "2019:05:03 10:00:00"),

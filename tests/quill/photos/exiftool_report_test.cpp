@@ -68,6 +68,30 @@ TEST(ExifToolReportTest, KeepsANestedValueWithEveryKeyInItsPlace) {
             (std::vector<std::string>{"a.jpg|||{\"a\":{\"b\":1},\"c\":[2,{\"d\":3}],\"e\":4}|"}));
 }
 
+// With -G each tag comes with its group, perhaps from several groups: the
+// value taken is EXIF's, else XMP's, else the first.
+TEST(ExifToolReportTest, TakesEachTagFromThePreferredGroup) {
+  std::vector<std::string> reports;
+  ExifToolReportReader reader([&reports](const ExifToolReport& report) {
+    std::string line = report.source_file + "|" + report.error;
+    for (std::size_t tag = 0; tag < report.dates.size(); ++tag) {
+      line += "|" + report.groups[tag] + " " + report.dates[tag];
+    }
+    reports.push_back(line);
+  });
+  reader.Read(
+      "[{\"SourceFile\": \"/v.mp4\", \"QuickTime:CreateDate\": \"2019:05:03 02:03:00\",\n"
+      "  \"XMP:CreateDate\": \"2020:01:01 00:00:00\", \"QuickTime:MediaCreateDate\": "
+      "\"2019:05:03 02:03:01\"},\n"
+      " {\"SourceFile\": \"/p.jpg\", \"XMP:DateTimeOriginal\": \"2021:01:01 00:00:00\",\n"
+      "  \"EXIF:DateTimeOriginal\": \"2019:05:03 10:00:00\", \"MakerNotes:DateTimeOriginal\": "
+      "\"2018:01:01 00:00:00\", \"ExifTool:Error\": \"Bad format\"}]");
+  reader.Finish();
+  EXPECT_EQ(reports, (std::vector<std::string>{
+                         "/v.mp4|| |XMP 2020:01:01 00:00:00|QuickTime 2019:05:03 02:03:01",
+                         "/p.jpg|Bad format|EXIF 2019:05:03 10:00:00| | "}));
+}
+
 TEST(ExifToolReportTest, TakesAnEmptyOutputOrArrayAsNoReports) {
   EXPECT_TRUE(ReadInPieces("", 1).empty());
   EXPECT_TRUE(ReadInPieces(" \n", 1).empty());

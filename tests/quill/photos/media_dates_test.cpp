@@ -123,7 +123,7 @@ TEST_F(MediaDatesTest, GivesExifToolItsArgumentsInAFileWithEachPathOnALineOfItsO
   EXPECT_EQ(arguments.filename().string().rfind("quill-", 0), 0U) << arguments;
   EXPECT_FALSE(fs::exists(arguments));  // removed after the run
   EXPECT_EQ(folder_.ReadFile("bin/arguments"),
-            "-charset\nfilename=utf8\n-api\nLargeFileSupport=1\n-json\n-quiet\n-fast\n-Error\n"
+            "-charset\nfilename=utf8\n-api\nLargeFileSupport=1\n-json\n-G\n-quiet\n-fast\n-Error\n"
             "-DateTimeOriginal\n-CreateDate\n-MediaCreateDate\n" +
                 Root() + "/Station A/-x.jpg\n" + Root() + "/Station A/IMG_0001.jpg\n" + Root() +
                 "/Station B/ leading blank.JPG\n");
