@@ -136,7 +136,7 @@ void BM_CollectAndWrite(benchmark::State& state) {
                              kIsoForm};
   Rows();  // made before the timing starts
   for (auto _ : state) {
-    PictureCollection collection(false);
+    PictureCollection collection;
     std::uint64_t row_number = 1;
     for (const Row& row : Rows()) {
       const SourcePlace place{"records.csv", ++row_number};

@@ -4,20 +4,25 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "catalogue/catalogue_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/photos/media_walk.h"
+#include "quill/pictures/clock_check.h"
 #include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/pictures/short_names.h"
+#include "quill/pictures/suggested_names.h"
 #include "quill/sources/catalogue_sources.h"
+#include "quill/sources/source_findings.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
@@ -25,6 +30,10 @@
 
 namespace quill {
 namespace {
+
+// What --shorten-names puts after the catalogue's stem for its table of
+// short names.
+constexpr const char* kNamesTableSuffix = ".names.csv";
 
 // The kinds of source, as bits, so that an option can name those it serves.
 enum KindBit : unsigned {
@@ -67,7 +76,10 @@ struct CatalogueOptions {
   bool force = false;
   std::string delimiter = ",";
   std::string names;
+  std::string write_names;  // --write-names FILE
+  bool shorten_names = false;
   bool skip_undated = false;
+  bool skip_unplaced = false;
   std::string utc_offset;
   std::string video_times = "as-written";
 };
@@ -120,6 +132,19 @@ std::vector<std::string> ExtensionsOf(const std::vector<std::string>& given) {
   return extensions;
 }
 
+// --names, --write-names and --shorten-names: one way to name the locations.
+void CheckNaming(const CLI::App& command) {
+  const auto given = [&command](const char* option) { return command.count(option) > 0 ? 1 : 0; };
+  if (given("--names") + given("--write-names") + given("--shorten-names") > 1) {
+    throw UsageError(
+        "--names, --write-names and --shorten-names are three ways to name the locations: give "
+        "one of them");
+  }
+  if (given("--write-names") + given("--output") > 1) {
+    throw UsageError("--write-names writes no catalogue for -o to name: its FILE is the table");
+  }
+}
+
 // Refuses, before any work, a command line whose options do not fit its
 // kind of source.
 void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit kind) {
@@ -154,39 +179,111 @@ void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit ki
   if (!options.source.date_format.empty()) DateFormat{options.source.date_format};
   options.source.extensions = command.count("--ext") > 0 ? ExtensionsOf(options.source.extensions)
                                                          : DefaultMediaExtensions();
+  options.source.keep_unplaced = options.skip_unplaced;
+  CheckNaming(command);
 }
 
-void ReadSource(KindBit kind, const SourceOptions& source, PictureCollection& collection) {
+SourceFindings ReadSource(KindBit kind, const SourceOptions& source,
+                          PictureCollection& collection) {
   switch (kind) {
     case kPhotos:
-      ReadPhotos(source, collection);
-      break;
+      return ReadPhotos(source, collection);
     case kCamtrapDp:
-      ReadCamtrapDp(source, collection);
-      break;
+      return ReadCamtrapDp(source, collection);
     case kCamtrapr:
     case kCsv:
-      ReadRecordTable(source, kind == kCamtrapr, collection);
-      break;
+      return ReadRecordTable(source, kind == kCamtrapr, collection);
     case kTimelapse:
-      ReadTimelapse(source, collection);
-      break;
+      return ReadTimelapse(source, collection);
   }
+  return {};
+}
+
+CollectionRules RulesOf(KindBit kind, const CatalogueOptions& options) {
+  CollectionRules rules;
+  rules.skip_undated = options.skip_undated;
+  rules.skip_unplaced = options.skip_unplaced;
+  rules.date_format_option = (kind & kColumnKinds) != 0;
+  rules.today = Today();
+  return rules;
+}
+
+// The table of --shorten-names beside the catalogue at `output`:
+// AllPictures.names.csv beside AllPictures.txt.
+std::filesystem::path NamesTableBeside(const std::filesystem::path& output) {
+  std::filesystem::path names = output;
+  names.replace_filename(output.stem().string() + kNamesTableSuffix);
+  return names;
+}
+
+std::string CountOf(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// "12 location names, 3 of them changed to fit columns 1-25"
+std::string DescribeNamesTable(const std::vector<SuggestedName>& suggested) {
+  const auto changed = static_cast<std::size_t>(
+      std::count_if(suggested.begin(), suggested.end(),
+                    [](const SuggestedName& entry) { return entry.name != entry.short_name; }));
+  return CountOf(suggested.size(), "location name", "location names") + ", " +
+         std::to_string(changed) + " of them changed to fit columns 1-25";
+}
+
+// --write-names FILE: the names of the source's locations, each with a
+// short name suggested, and no catalogue.
+int WriteNamesTable(KindBit kind, CatalogueOptions& options) {
+  OutputFile file(PathFromUtf8(options.write_names), options.force);
+  // Only the locations count: photos are not dated, and no picture is
+  // refused or listed for its date or its place.
+  options.source.names_only = true;
+  options.source.keep_unplaced = true;
+  CatalogueOptions quiet = options;
+  quiet.skip_undated = false;
+  quiet.skip_unplaced = false;
+  PictureCollection collection(RulesOf(kind, quiet));
+  const SourceFindings findings = ReadSource(kind, options.source, collection);
+  const std::vector<std::string> names = collection.LocationNames();
+  if (names.empty()) throw FatalError(DescribeNothingFound(findings, collection, "location name"));
+  const std::vector<SuggestedName> suggested = SuggestShortNames(names);
+  ShortNames::Write(suggested, file);
+  WriteMessage(options.write_names + ": " + DescribeNamesTable(suggested));
+  return kQuillSuccess;
 }
 
 int RunCatalogue(const CLI::App& command, CatalogueOptions& options) {
   const KindBit kind = KindOf(options.kind);
   CheckOptions(command, options, kind);
+  if (!options.write_names.empty()) return WriteNamesTable(kind, options);
   const std::string output = options.output.empty() ? kCatalogueFileName : options.output;
-  // Opened before the source is read, as every command opens its output.
+  // An existing catalogue (or table of short names) and a folder that
+  // cannot take one are refused before the source is read, as every command
+  // opens its output first; each file appears only once it is whole.
   OutputFile file(PathFromUtf8(output), options.force);
-  const ShortNames short_names = options.names.empty()
-                                     ? ShortNames{}
-                                     : ShortNames::Read(options.names, options.source.delimiter);
-  PictureCollection collection(options.skip_undated);
-  ReadSource(kind, options.source, collection);
+  const std::filesystem::path names_path = NamesTableBeside(PathFromUtf8(output));
+  std::optional<OutputFile> names_file;
+  if (options.shorten_names) names_file.emplace(names_path, options.force);
+  ShortNames short_names = options.names.empty()
+                               ? ShortNames{}
+                               : ShortNames::Read(options.names, options.source.delimiter);
+  PictureCollection collection(RulesOf(kind, options));
+  const SourceFindings findings = ReadSource(kind, options.source, collection);
+  collection.RefuseLeftOut();
+  if (collection.picture_count() == 0) {
+    throw FatalError(DescribeNothingFound(findings, collection, "picture"));
+  }
+  std::vector<SuggestedName> suggested;
+  if (names_file) {
+    suggested = SuggestShortNames(collection.LocationNames());
+    short_names = ShortNames::Of(suggested);
+    // The table is in place before the catalogue whose names it explains.
+    ShortNames::Write(suggested, *names_file);
+  }
   collection.WriteCatalogue(short_names, file);
   WriteMessage(output + ": " + collection.Summary());
+  if (names_file) WriteMessage(Utf8FromPath(names_path) + ": " + DescribeNamesTable(suggested));
+  if (const std::string passed_over = DescribePassedOver(findings); !passed_over.empty()) {
+    WriteMessage(passed_over);
+  }
   return kQuillSuccess;
 }
 
@@ -209,8 +306,12 @@ one) keeps the date written in its own offset, and times in Z are counted in a w
 
 Every line: location in columns 1-25, picture in 27-51, date yyyy-mm-dd in 53-62, the time in
 64-71 where the source has one, CR LF; by location, then date and time, then picture name.
-A location name longer than 25 bytes, two names written alike, a control character in a name
-and a picture without a usable date are refused, never changed silently.
+Columns count bytes: a letter with an accent takes two. Nothing is changed silently: a source
+without pictures, a location name too long for columns 1-25, two names written alike, a picture
+without a place (a file above the location level, a row without a location, a control
+character in a name) and one without a usable date are refused; --shorten-names, --names,
+--skip-unplaced and --skip-undated say what to do instead. A picture more than 365 days from
+every other of its location, or after today, is named: check the camera's clock.
 
 Exit status: 0 written, 1 bad input or a failure (nothing written), 2 a usage error.
 
@@ -218,6 +319,9 @@ Examples:
   quill catalogue photos "D:/Survey 2023"
   quill catalogue camtrap-dp package -o survey/AllPictures.txt --utc-offset -05:00
   quill catalogue camtrapr record_table.csv --names short-names.csv --force
+  quill catalogue camtrap-dp package --write-names names.csv
+  quill catalogue camtrap-dp package --shorten-names
+  quill catalogue timelapse TimelapseData.csv --skip-unplaced
   quill catalogue csv sightings.csv --delimiter ';' --location-column Site --date-column Taken --date-format %d.%m.%Y)";
 
 }  // namespace
@@ -264,15 +368,29 @@ Command AddCatalogueCommand(CLI::App& app) {
            "The column of the picture's date (camtrapr default: DateTimeOriginal; timelapse "
            "default: DateTime, or Date and Time; csv: required)");
   add_text("--date-format", options->source.date_format, "FMT",
-           "How the date column is written, strftime style, such as %d/%m/%Y; a time of day "
-           "(hh:mm:ss) may follow a date without one (csv default: %Y-%m-%d; camtrapr default: "
-           "%Y-%m-%d %H:%M:%S)");
+           "How the date column is written, in strftime codes: %d the day, %m the month, %Y "
+           "the year (%y of two digits), %b the month's name, %H:%M:%S the time; %d/%m/%Y reads "
+           "31/12/2019. A time of day (hh:mm:ss) may follow a date without one (csv default: "
+           "%Y-%m-%d; camtrapr default: %Y-%m-%d %H:%M:%S)");
   add_text("--delimiter", options->delimiter, "C",
-           "The byte between the fields of the tables read, --names included: ';' for "
-           "spreadsheets that use semicolons, tab (default: ,)");
-  add_text("--names", options->names, "FILE",
-           "Give locations other names in the catalogue: a CSV table with the header "
-           "name,short_name, for names longer than 25 bytes");
+           "The character between the fields of SOURCE's tables: ';' for spreadsheets that "
+           "use semicolons, tab for tabs (default: ,); a --names table is read with the one its "
+           "header shows");
+  command
+      ->add_option("--names", options->names,
+                   "Give locations other names in the catalogue: a CSV table with the "
+                   "header name,short_name, for names too long for columns 1-25 (25 bytes: a "
+                   "letter with an accent takes two)")
+      ->type_name("FILE");
+  command
+      ->add_option("--write-names", options->write_names,
+                   "Write no catalogue, but FILE: every location name of SOURCE with a "
+                   "short name suggested (cut to fit columns 1-25, with ~1, ~2 where cut names "
+                   "would be alike), to edit and give to --names")
+      ->type_name("FILE");
+  command->add_flag("--shorten-names", options->shorten_names,
+                    "Give locations the short names --write-names suggests, and keep the "
+                    "table of them beside the catalogue (AllPictures.names.csv)");
   command
       ->add_option("--utc-offset", options->utc_offset,
                    "The offset of the cameras' clocks from UTC, such as +02:00 or -05:00 (fixed: "
@@ -291,6 +409,11 @@ Command AddCatalogueCommand(CLI::App& app) {
   command->add_flag("--skip-undated", options->skip_undated,
                     "Leave out pictures without a usable date and list them, instead of "
                     "refusing to write the catalogue");
+  command->add_flag("--skip-unplaced", options->skip_unplaced,
+                    "Leave out pictures that have no place in the catalogue (a file above the "
+                    "location level, a row without a location, a name with a line break or "
+                    "another control character) and list them, instead of refusing to write "
+                    "the catalogue");
   command
       ->add_option("--ext", options->source.extensions,
                    "The extensions of the media files to read, in any case (photos; default: "

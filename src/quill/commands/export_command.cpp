@@ -16,6 +16,7 @@
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
+#include "quill/system/usage_error.h"
 #include "quill/tables/csv_writer.h"
 
 namespace quill {
@@ -36,16 +37,27 @@ struct ExportOptions {
   std::string folder;
   std::string output;
   bool force = false;
+  std::string ends = "whole";
 };
 
-int RunExport(const ExportOptions& options) {
+// --ends: how camop counts a location's first and last day.
+CamopEnds CamopEndsOf(const CLI::App& command, const ExportOptions& options) {
+  if (command.count("--ends") > 0 && options.format != "camop") {
+    throw UsageError("--ends is for camop, not " + options.format);
+  }
+  return options.ends == "half" ? CamopEnds::kHalf : CamopEnds::kWhole;
+}
+
+int RunExport(const CLI::App& command, const ExportOptions& options) {
+  const CamopEnds ends = CamopEndsOf(command, options);
   const std::unique_ptr<ByteSink> sink = OpenOutput(options.output, options.force);
   const std::string date_list_path = PathInFolder(options.folder, kDateListFileName);
   // The whole list is read and checked before a byte of the table is written.
   const DateList list = ReadDateListFile(date_list_path);
   CsvWriter csv(*sink);
-  WriteExport(ExportFormats().at(options.format), list, date_list_path, csv,
-              [](const std::string& warning) { WriteMessage(warning); });
+  WriteExport(
+      ExportFormats().at(options.format), list, date_list_path, csv,
+      [](const std::string& warning) { WriteMessage(warning); }, ends);
   sink->Finish();
   return kQuillSuccess;
 }
@@ -78,18 +90,28 @@ Command AddExportCommand(CLI::App& app) {
       ->type_name("");
   AddOutputOptions(*command, options->output, options->force,
                    "Write the table to FILE instead of standard output");
+  command
+      ->add_option("--ends", options->ends,
+                   "How camop counts each location's first and last day: whole (1, as every "
+                   "day of a period; both ends of a period are days it ran) or half (0.5, as "
+                   "camtrapR's cameraOperation counts the setup and retrieval days when only "
+                   "dates are given) [default: whole]")
+      ->type_name("whole|half")
+      ->check(CLI::IsMember({"whole", "half"}).description(""));
   command->footer(
       "Reads FOLDER/DateList.txt, as quillanderby or 'quill periods' wrote it, and\n"
-      "writes it as a CSV table (RFC 4180, UTF-8, LF line ends). Names lose the\n"
-      "blanks that pad them to 25 bytes; dates are yyyy-mm-dd; 'days' counts both\n"
+      "writes it as a CSV table, as R's read.csv, pandas and spreadsheets read it\n"
+      "(UTF-8, LF line ends; the man page has the details). Names lose the\n"
+      "blanks that fill their 25 columns; dates are yyyy-mm-dd; 'days' counts both\n"
       "ends. A date list that cannot be read is refused with the line it fails on,\n"
       "and nothing is written.\n"
       "\n"
       "Examples:\n"
       "  quill export periods survey-2019\n"
       "  quill export cttable survey-2019 -o cttable.csv\n"
-      "  quill export camop -o camop.csv --force");
-  return {command, [options] { return RunExport(*options); }};
+      "  quill export camop -o camop.csv --force\n"
+      "  quill export camop --ends half -o camop.csv   # camtrapR's numbers");
+  return {command, [options, command] { return RunExport(*command, *options); }};
 }
 
 }  // namespace quill

@@ -33,13 +33,71 @@ std::vector<Command> AddCommands(CLI::App& app) {
   return commands;
 }
 
-// A command line that cannot be run: what is wrong, and where to read how
-// it is used.
-int ReportUsageError(const CLI::App& app, const std::string& message) {
-  WriteMessage(message);
+constexpr const char* kStepsFooter =
+    R"(The steps, in the order a survey takes them (each in the folder it names, or here):
+  1. catalogue   AllPictures.txt from folders of photos or from a camera-trap table
+                   quill catalogue photos "D:/Survey 2023"
+  2. thresholds  how the periods change with the longest gap, from 2 to 30 days
+                   quill thresholds
+  3. periods     DateList.txt, the operating periods at the gap you chose
+                   quill periods --days 7
+  4. export      the periods as a table for R, Python or a spreadsheet
+                   quill export cttable -o cttable.csv
+     or chart    the periods drawn as DateList.svg, to open in a web browser
+                   quill chart
+
+'quill COMMAND --help' says more of each command; 'man quill' has all of it.)";
+
+// The command the user chose, as "quill catalogue".
+std::string ChosenCommand(const CLI::App& app) {
   std::string command = app.get_name();
   for (const CLI::App* chosen : app.get_subcommands()) command += " " + chosen->get_name();
-  WriteMessage("run '" + command + " --help' to see how it is used");
+  return command;
+}
+
+// A word such as "-x.csv" that the parser took for an option: one dash,
+// more than one letter after it, and no short option of the chosen command
+// in its first letter. Such a word is most often a file or folder.
+bool LooksLikeADashedPath(const CLI::App& command, const std::string& word) {
+  if (word.size() < 3 || word[0] != '-' || word[1] == '-') return false;
+  return command.get_option_no_throw(std::string("-") + word[1]) == nullptr;
+}
+
+std::string ShellWord(const std::string& word) {
+  return word.find_first_of(" \t") == std::string::npos ? word : "\"" + word + "\"";
+}
+
+// Where a file or folder whose name begins with '-' was read as an option:
+// how to give it, with the command line mended. Empty for any other.
+std::string DashedPathHint(const CLI::App& app, const std::vector<std::string>& arguments) {
+  const std::vector<CLI::App*> chosen = app.get_subcommands();
+  const CLI::App& command = chosen.empty() ? app : *chosen.back();
+  std::vector<std::string> kept;
+  std::vector<std::string> dashed;
+  bool options_ended = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    options_ended = options_ended || word == "--";
+    (!options_ended && LooksLikeADashedPath(command, word) ? dashed : kept).push_back(word);
+  }
+  if (dashed.empty()) return {};
+  std::string mended = app.get_name();
+  for (const std::string& word : kept) mended += " " + ShellWord(word);
+  if (std::find(kept.begin(), kept.end(), "--") == kept.end()) mended += " --";
+  for (const std::string& word : dashed) mended += " " + ShellWord(word);
+  return "'" + dashed.front() +
+         "' was read as an option; a file or folder whose name begins with '-' goes after "
+         "'--': " +
+         mended;
+}
+
+// A command line that cannot be run: what is wrong, and where to read how
+// it is used.
+int ReportUsageError(const CLI::App& app, const std::string& message,
+                     const std::string& hint = {}) {
+  WriteMessage(message);
+  if (!hint.empty()) WriteMessage(hint);
+  WriteMessage("run '" + ChosenCommand(app) + " --help' to see how it is used");
   return kQuillUsage;
 }
 
@@ -54,7 +112,13 @@ int RunQuill(const std::vector<std::string>& arguments) {
   app.set_version_flag("--version", "quill " QUILL_VERSION);
   app.require_subcommand(1);
   app.fallthrough(false);
+  // Every option is --name, on Windows too, where CLI11 would otherwise take
+  // /name for one: there a word beginning with '/' is a path, such as
+  // /data/records.csv. The commands inherit this as they are added.
+  app.allow_windows_style_options(false);
   std::vector<Command> commands = AddCommands(app);
+  // After the commands, which would inherit it.
+  app.footer(kStepsFooter);
 
   // A first word that names no command would read as a stray argument.
   if (arguments.size() > 1 && !arguments[1].empty() && arguments[1][0] != '-' &&
@@ -81,7 +145,7 @@ int RunQuill(const std::vector<std::string>& arguments) {
   } catch (const CLI::CallForVersion& version) {
     return app.exit(version);
   } catch (const CLI::ParseError& error) {
-    return ReportUsageError(app, error.what());
+    return ReportUsageError(app, error.what(), DashedPathHint(app, arguments));
   }
 
   for (const Command& command : commands) {

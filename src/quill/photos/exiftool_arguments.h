@@ -8,8 +8,11 @@
 namespace quill {
 
 // Whether ExifTool is given the file: every one found, unless the walk
-// already knows why it cannot be read.
-inline bool IsGivenToExifTool(const MediaFile& file) { return file.read_error.empty(); }
+// already knows why it cannot be read, or that it has no place in the
+// catalogue.
+inline bool IsGivenToExifTool(const MediaFile& file) {
+  return file.read_error.empty() && file.unplaced.empty();
+}
 
 // Writes the argument file (-@) of the one ExifTool run that reads the
 // dates of `found`, UTF-8, one argument a line: the options, then the path

@@ -146,12 +146,12 @@ void ReadDates(FoundMedia& found, std::uint64_t given) {
 
 }  // namespace
 
-std::vector<MediaFile> ReadMediaDates(const MediaSearch& search) {
+FoundMedia ReadMediaDates(const MediaSearch& search) {
   FoundMedia found = FindMediaFiles(search);
   const auto given = static_cast<std::uint64_t>(
       std::count_if(found.files.begin(), found.files.end(), IsGivenToExifTool));
   if (given > 0) ReadDates(found, given);
-  return std::move(found.files);
+  return found;
 }
 
 }  // namespace quill

@@ -15,6 +15,10 @@ struct MediaSearch {
   // The extensions of the files to read, lower case, without the dot;
   // compared without regard to case.
   std::vector<std::string> extensions;
+  // Whether a media file above the location level is kept, with its
+  // `unplaced` reason, for the catalogue to leave out and list
+  // (--skip-unplaced); otherwise the walk refuses it.
+  bool keep_unplaced = false;
 };
 
 // One media file found under the source folder, with the date its metadata
@@ -37,6 +41,10 @@ struct MediaFile {
   // ExifTool (a name with a control character, a link to nothing). Empty
   // when ExifTool read the file, and for a file that has a date.
   std::string read_error;
+  // Why the file has no place in the catalogue: it lies above the location
+  // level, where no folder names its location. Such a file has no location
+  // and is not given to ExifTool. Empty for every other file.
+  std::string unplaced;
 };
 
 }  // namespace quill

@@ -127,6 +127,8 @@ class MediaWalk {
         EnterFolder(entry->path(), name);
       } else if (IsMediaFile(name)) {
         AddFile(name, status, status_error);
+      } else {
+        ++found_.passed_over[ExtensionOf(name)];
       }
     }
     if (error) Fail(folder, error);
@@ -152,27 +154,33 @@ class MediaWalk {
     file.file_name = name;
     file.relative_path = relative_folder_ + name;
     const auto level = static_cast<std::size_t>(search_.location_level);
-    if (names_.size() < level) {
+    if (names_.size() >= level) {
+      file.location = names_[level - 1];
+      file.read_error = ReadErrorOf(found_.root + "/" + file.relative_path, status, status_error);
+    } else if (search_.keep_unplaced) {
+      file.unplaced = "it lies above the location level " + std::to_string(search_.location_level) +
+                      ", where no folder names a location";
+    } else {
       NoteAboveLevel(std::move(file.relative_path));
       return;
     }
-    file.location = names_[level - 1];
-    if (fs::is_regular_file(status)) {
-      const std::string path = found_.root + "/" + file.relative_path;
-      if (HoldsControlCharacter(path)) {
-        file.read_error = "its path holds a control character, which cannot be passed to ExifTool";
-      } else if (!IsUtf8(path)) {
-        file.read_error = "its path is not UTF-8 text, which ExifTool cannot report on";
-      }
-    } else if (status.type() == fs::file_type::not_found) {
-      file.read_error = "it is a symbolic link to nothing";
-    } else if (status_error) {
-      file.read_error = "it cannot be read: " + status_error.message();
-    } else {
-      file.read_error = "it is no regular file";
-    }
     found_.files.push_back(std::move(file));
     progress_.Update(found_.files.size());
+  }
+
+  // Why the media file at `path` cannot go to ExifTool; empty when it can.
+  static std::string ReadErrorOf(const std::string& path, const fs::file_status& status,
+                                 const std::error_code& status_error) {
+    if (fs::is_regular_file(status)) {
+      if (HoldsControlCharacter(path)) {
+        return "its path holds a control character, which cannot be passed to ExifTool";
+      }
+      if (!IsUtf8(path)) return "its path is not UTF-8 text, which ExifTool cannot report on";
+      return {};
+    }
+    if (status.type() == fs::file_type::not_found) return "it is a symbolic link to nothing";
+    if (status_error) return "it cannot be read: " + status_error.message();
+    return "it is no regular file";
   }
 
   // Keeps the first of the files above the location level in the order of
@@ -185,10 +193,15 @@ class MediaWalk {
     if (named.size() > kFilesNamed) named.pop_back();
   }
 
-  bool IsMediaFile(std::string_view name) const {
+  // The extension of `name` in lower case, without its dot; "" for none.
+  static std::string ExtensionOf(std::string_view name) {
     const std::size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) return false;
-    const std::string extension = LowerAscii(name.substr(dot + 1));
+    return dot == std::string_view::npos ? std::string() : LowerAscii(name.substr(dot + 1));
+  }
+
+  bool IsMediaFile(std::string_view name) const {
+    if (name.find('.') == std::string_view::npos) return false;
+    const std::string extension = ExtensionOf(name);
     return std::find(extensions_.begin(), extensions_.end(), extension) != extensions_.end();
   }
 
@@ -217,6 +230,7 @@ class MediaWalk {
     if (above_level_ > above_level_named_.size()) {
       message += " and " + std::to_string(above_level_ - above_level_named_.size()) + " more";
     }
+    message += " (--skip-unplaced leaves such files out)";
     throw FatalError(message);
   }
 

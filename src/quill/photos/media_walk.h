@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,13 @@ struct FoundMedia {
   // with '/' between folders and none at the end. A file's path is this,
   // '/' and the file's relative path.
   std::string root;
-  // Sorted by relative path, without dates. A file whose read_error is set
-  // already is not given to ExifTool.
+  // Sorted by relative path, without dates. A file whose read_error or
+  // unplaced is set already is not given to ExifTool.
   std::vector<MediaFile> files;
+  // The files passed over for their extension, counted by extension in
+  // lower case ("" for a name without one). Names that begin with a dot
+  // are not counted.
+  std::map<std::string, std::uint64_t> passed_over;
 };
 
 // The extensions read unless --ext says otherwise.
@@ -33,10 +39,13 @@ std::vector<std::string> DefaultMediaExtensions();
 //    path cannot go to ExifTool as it is (it holds a control character, or
 //    bytes that are not UTF-8), is kept with its read_error, so that the
 //    catalogue refuses it or lists it as undated: none is lost unseen.
+//  - A media file above the location level, where no folder names its
+//    location, is kept with its `unplaced` reason when search.keep_unplaced
+//    is set, and refused otherwise.
 // Throws FatalError when the source folder or a folder under it cannot be
-// read, and when a media file lies above the location level, where no folder
-// names its location (the error lists the first such files and their
-// number). Shows its progress on a terminal.
+// read, and for media files above the location level unless they are kept
+// (the error lists the first such files and their number). Shows its
+// progress on a terminal.
 FoundMedia FindMediaFiles(const MediaSearch& search);
 
 }  // namespace quill

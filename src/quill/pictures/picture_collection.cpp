@@ -14,9 +14,11 @@
 #endif
 
 #include "base/fatal_error.h"
+#include "base/iso_date.h"
 #include "base/picture_limit.h"
 #include "quill/pictures/catalogue_line.h"
 #include "quill/pictures/catalogue_names.h"
+#include "quill/pictures/clock_check.h"
 #include "quill/system/block_ring.h"
 #include "quill/system/messages.h"
 
@@ -35,6 +37,17 @@ std::string CountOf(std::uint64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// "2019-05-03 10:00:00", or "2019-05-03" for a date without a time.
+std::string DateText(PictureDate date) {
+  std::array<char, kIsoDateLength + 1 + kIsoTimeLength> text{};
+  char* end = PutIsoDate(text.data(), date.year(), date.month(), date.day());
+  if (date.has_time()) {
+    *end++ = ' ';
+    end = PutIsoTime(end, date.hour(), date.minute(), date.second());
+  }
+  return {text.data(), static_cast<std::size_t>(end - text.data())};
+}
+
 // A name as columns 1-25 hold it: filled up with blanks.
 std::string Padded(const std::string& name) {
   std::string padded = name;
@@ -44,8 +57,33 @@ std::string Padded(const std::string& name) {
 
 }  // namespace
 
-PictureCollection::PictureCollection(bool skip_undated, std::size_t first_block_rows)
-    : skip_undated_(skip_undated), first_block_rows_(first_block_rows) {}
+PictureCollection::PictureCollection(const CollectionRules& rules, std::size_t first_block_rows)
+    : rules_(rules),
+      first_block_rows_(first_block_rows),
+      undated_(rules.skip_undated),
+      unplaced_(rules.skip_unplaced),
+      today_(rules.today.key() == 0 ? 0 : DayNumberOf(rules.today)) {}
+
+void PictureCollection::LeftOutPictures::Add(std::string text) {
+  ++count_;
+  if (skip_) {
+    WriteMessage("left out: " + text);
+  } else if (first_.size() < kLeftOutListed) {
+    first_.push_back(std::move(text));
+  }
+}
+
+std::string PictureCollection::LeftOutPictures::Refusal(std::string_view what) const {
+  if (skip_ || count_ == 0) return {};
+  std::string message = CountOf(count_, "picture ", "pictures ");
+  message += what;
+  message += ':';
+  for (const std::string& line : first_) message += "\n  " + line;
+  if (count_ > first_.size()) {
+    message += "\n  and " + std::to_string(count_ - first_.size()) + " more";
+  }
+  return message;
+}
 
 std::size_t PictureCollection::BlockRows(std::size_t block) const {
   return block >= 16 ? kLargestBlockRows : std::min(first_block_rows_ << block, kLargestBlockRows);
@@ -82,10 +120,12 @@ PictureCollection::LocationId PictureCollection::FindOrAddLocation(std::string_v
   LocationId id = locations_.Find(name);
   if (id == NameIndex::kNotFound) {
     if (name.find_first_not_of(' ') == std::string_view::npos) {
-      throw FatalError(DescribePlace(place, field) + ": no location name");
+      AddUnplaced(place, field, "no location name");
+      return kUnplaced;
     }
     if (const std::size_t at = FindControlCharacter(name); at != std::string_view::npos) {
-      throw FatalError(DescribePlace(place, field) + ": " + DescribeControlCharacter(name, at));
+      AddUnplaced(place, field, DescribeControlCharacter(name, at));
+      return kUnplaced;
     }
     id = locations_.Add(name);
     location_rows_.emplace_back();
@@ -98,9 +138,10 @@ PictureCollection::LocationId PictureCollection::FindOrAddLocation(std::string_v
 void PictureCollection::AddPicture(LocationId location, std::string_view picture,
                                    std::string_view date_text, const DateReading& reading,
                                    const SourcePlace& place, const PictureFields& fields) {
+  if (location == kUnplaced) return;
   if (const std::size_t at = FindControlCharacter(picture); at != std::string_view::npos) {
-    throw FatalError(DescribePlace(place, fields.picture) + ": " +
-                     DescribeControlCharacter(picture, at));
+    AddUnplaced(place, fields.picture, DescribeControlCharacter(picture, at));
+    return;
   }
   if (reading.verdict != DateVerdict::kDated) {
     AddUndated(date_text, reading, place, fields);
@@ -128,23 +169,44 @@ void PictureCollection::AddPicture(LocationId location, std::string_view picture
 
 void PictureCollection::AddUndated(std::string_view date_text, const DateReading& reading,
                                    const SourcePlace& place, const PictureFields& fields) {
-  ++undated_count_;
-  if (!skip_undated_ && first_undated_.size() == kUndatedListed) return;
+  if (reading.verdict == DateVerdict::kUnreadable && first_unreadable_date_.empty()) {
+    first_unreadable_date_ = date_text;
+  }
+  if (!rules_.skip_undated && undated_.count() >= kLeftOutListed) {
+    undated_.Add({});  // counted; its text is not listed
+    return;
+  }
   std::string text = DescribePlace(place, fields.date) + ": ";
   text += reading.verdict == DateVerdict::kMissing
               ? std::string(fields.missing_date)
               : DescribeDateProblem(reading.verdict, date_text, fields.date_form);
-  if (skip_undated_) {
-    WriteMessage("left out: " + text);
-  } else {
-    first_undated_.push_back(std::move(text));
+  undated_.Add(std::move(text));
+}
+
+void PictureCollection::AddUnplaced(const SourcePlace& place, std::string_view field,
+                                    std::string_view problem) {
+  if (!rules_.skip_unplaced && unplaced_.count() >= kLeftOutListed) {
+    unplaced_.Add({});  // counted; its text is not listed
+    return;
   }
+  std::string text = DescribePlace(place, field);
+  text += ": ";
+  text += problem;
+  unplaced_.Add(std::move(text));
 }
 
 std::string PictureCollection::Summary() const {
-  return CountOf(picture_count_, "picture", "pictures") + ", " +
-         CountOf(location_count(), "location", "locations") + ", " +
-         CountOf(undated_count_, "picture", "pictures") + " left out";
+  const std::uint64_t left_out = undated_.count() + unplaced_.count();
+  std::string summary = CountOf(picture_count_, "picture", "pictures") + ", " +
+                        CountOf(location_count(), "location", "locations") + ", " +
+                        CountOf(left_out, "picture", "pictures") + " left out";
+  if (left_out > 0) {
+    summary += " (" + std::to_string(undated_.count()) + " undated, " +
+               std::to_string(unplaced_.count()) + " unplaced)";
+  }
+  if (clock_doubt_count_ > 0)
+    summary += ", " + CountOf(clock_doubt_count_, "date", "dates") + " to check";
+  return summary;
 }
 
 std::size_t PictureCollection::location_count() const {
@@ -153,15 +215,30 @@ std::size_t PictureCollection::location_count() const {
                     [](const LocationRows& rows) { return rows.count > 0; }));
 }
 
-void PictureCollection::RefuseUndated() const {
-  if (skip_undated_ || undated_count_ == 0) return;
-  std::string message = CountOf(undated_count_, "picture has", "pictures have") +
-                        " no usable date (--skip-undated leaves such pictures out):";
-  for (const std::string& line : first_undated_) message += "\n  " + line;
-  if (undated_count_ > first_undated_.size()) {
-    message += "\n  and " + std::to_string(undated_count_ - first_undated_.size()) + " more";
+std::vector<std::string> PictureCollection::LocationNames() const {
+  std::vector<std::string> names;
+  names.reserve(locations_.size());
+  for (LocationId id = 0; id < locations_.size(); ++id) names.push_back(locations_.NameOf(id));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void PictureCollection::RefuseLeftOut() const {
+  std::string date_hint;
+  if (rules_.date_format_option && !first_unreadable_date_.empty()) {
+    date_hint = "; dates written like " + Quoted(first_unreadable_date_) +
+                " are read with --date-format, which gives their form, such as '%d/%m/%Y "
+                "%H:%M' for 31/12/2019 23:59";
   }
-  throw FatalError(message);
+  const std::string unplaced = unplaced_.Refusal(
+      unplaced_.count() == 1
+          ? "has no place in the catalogue (--skip-unplaced leaves such pictures out)"
+          : "have no place in the catalogue (--skip-unplaced leaves such pictures out)");
+  const std::string undated = undated_.Refusal(
+      (undated_.count() == 1 ? "has" : "have") +
+      std::string(" no usable date (--skip-undated leaves such pictures out") + date_hint + ")");
+  if (unplaced.empty() && undated.empty()) return;
+  throw FatalError(unplaced + (unplaced.empty() || undated.empty() ? "" : "\n") + undated);
 }
 
 std::vector<std::string> PictureCollection::WrittenLocationNames(
@@ -195,8 +272,9 @@ void PictureCollection::RefuseLongNames(const std::vector<std::string>& written,
   std::sort(too_long.begin(), too_long.end());
   std::string message =
       CountOf(too_long.size(), "location name is", "location names are") +
-      " longer than the 25 bytes of columns 1-25; --names FILE gives them short names (a CSV "
-      "table with the header name,short_name):";
+      " longer than the 25 bytes of columns 1-25; --shorten-names gives them short names "
+      "and keeps the table of them beside the catalogue, and --write-names FILE writes that "
+      "table alone, to edit and give to --names FILE:";
   for (const std::string& line : too_long) message += "\n  " + line;
   throw FatalError(message);
 }
@@ -222,7 +300,8 @@ void PictureCollection::RefuseNamesWrittenAlike(const std::vector<std::string>& 
   if (message.empty()) return;
   throw FatalError(
       "location names that differ would be written alike in columns 1-25, which would merge "
-      "their locations (--names FILE gives them names of their own):" +
+      "their locations (--shorten-names gives them names of their own, and --write-names FILE "
+      "writes a table of such names to edit and give to --names FILE):" +
       message);
 }
 
@@ -276,16 +355,37 @@ bool PictureCollection::FormatLocation(LocationId id, const std::string& name, L
                        b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
   }
   SortRows(rows, work.sorted, work.spare);
+  work.days.clear();
   for (const StoredPicture& row : work.sorted) {
-    AppendCatalogueLine(work.block, name, rows.NameAt(row.name), PictureDate::FromKey(row.date));
+    work.days.push_back(DayNumberOf(PictureDate::FromKey(row.date)));
+  }
+  work.clock_doubts.clear();
+  for (std::size_t at = 0; at < work.sorted.size(); ++at) {
+    const StoredPicture& row = work.sorted[at];
+    const std::string_view picture = rows.NameAt(row.name);
+    const PictureDate date = PictureDate::FromKey(row.date);
+    AppendCatalogueLine(work.block, name, picture, date);
+    if (const unsigned doubt = JudgeClock(work.days, at, today_); doubt != kClockTrusted) {
+      work.clock_doubts.push_back(
+          "location " + Quoted(name) + ", " +
+          (picture.empty() ? std::string("a picture") : "picture " + Quoted(picture)) + " of " +
+          DateText(date) + ": " + DescribeClockDoubt(doubt, rules_.today) +
+          "; check the camera's clock");
+    }
     if (work.block.size() >= kWriteBlock && !emit(work.block)) return false;
   }
   return true;
 }
 
+void PictureCollection::WarnOfClocks(std::vector<std::string>& doubts) {
+  for (const std::string& doubt : doubts) WriteMessage(doubt);
+  clock_doubt_count_ += doubts.size();
+  doubts.clear();
+}
+
 void PictureCollection::WriteLines(const std::vector<LocationId>& order,
                                    const std::vector<std::string>& names, std::uint64_t largest,
-                                   ByteSink& sink) const {
+                                   ByteSink& sink) {
   LineWork work(largest);
   for (const LocationId id : order) {
     FormatLocation(id, names[id], work, [&sink](std::string& block) {
@@ -293,6 +393,7 @@ void PictureCollection::WriteLines(const std::vector<LocationId>& order,
       block.clear();
       return true;
     });
+    WarnOfClocks(work.clock_doubts);
   }
   sink.Write(work.block);
 }
@@ -305,7 +406,8 @@ namespace {
 struct LineBlock {
   std::string bytes;
   bool ends_location = false;
-  bool failed = false;  // the thread failed, for the reason it keeps
+  bool failed = false;                    // the thread failed, for the reason it keeps
+  std::vector<std::string> clock_doubts;  // of the location it ends
 };
 constexpr std::size_t kFormatters = 2;
 using LineRing = BlockRing<LineBlock, 4>;
@@ -323,39 +425,55 @@ struct FormatterThreads {
   }
 };
 
+// Hands `bytes` to the writing thread in the next free block of `ring`, and
+// leaves `bytes` empty with room for a block; a location's last block takes
+// the warnings of its clocks along. False when the writing has ended.
+bool PassLines(LineRing& ring, std::string& bytes, bool ends_location, bool failed,
+               std::vector<std::string>* clock_doubts) {
+  LineBlock* block = ring.TakeFree();
+  if (block == nullptr) return false;
+  block->bytes.swap(bytes);
+  bytes.clear();
+  if (bytes.capacity() < kWriteBlock) bytes.reserve(kWriteBlock + 128);
+  block->ends_location = ends_location;
+  block->failed = failed;
+  block->clock_doubts.clear();
+  if (clock_doubts != nullptr) block->clock_doubts.swap(*clock_doubts);
+  ring.PassFilled(block);
+  return true;
+}
+
 }  // namespace
 
 bool PictureCollection::WriteLinesInParallel(const std::vector<LocationId>& order,
                                              const std::vector<std::string>& names,
-                                             std::uint64_t largest, ByteSink& sink) const {
+                                             std::uint64_t largest, ByteSink& sink) {
   FormatterThreads formatters;
   std::array<std::exception_ptr, kFormatters> failures;
   // Formatter `first` puts together the locations first, first + kFormatters,
   // ... and passes their blocks on, the last of each location marked.
   const auto format = [&](std::size_t first) {
     LineRing& ring = formatters.rings[first];
-    const auto pass = [&ring](std::string& bytes, bool ends_location, bool failed) {
-      LineBlock* block = ring.TakeFree();
-      if (block == nullptr) return false;  // the writing ended
-      block->bytes.swap(bytes);
-      bytes.clear();
-      if (bytes.capacity() < kWriteBlock) bytes.reserve(kWriteBlock + 128);
-      block->ends_location = ends_location;
-      block->failed = failed;
-      ring.PassFilled(block);
-      return true;
+    const auto pass = [&ring](std::string& bytes, bool ends_location, bool failed,
+                              std::vector<std::string>* clock_doubts) {
+      return PassLines(ring, bytes, ends_location, failed, clock_doubts);
     };
     try {
       LineWork work(largest);
       for (std::size_t rank = first; rank < order.size(); rank += kFormatters) {
         const LocationId id = order[rank];
-        const auto emit = [&pass](std::string& block) { return pass(block, false, false); };
-        if (!FormatLocation(id, names[id], work, emit) || !pass(work.block, true, false)) return;
+        const auto emit = [&pass](std::string& block) {
+          return pass(block, false, false, nullptr);
+        };
+        if (!FormatLocation(id, names[id], work, emit) ||
+            !pass(work.block, true, false, &work.clock_doubts)) {
+          return;
+        }
       }
     } catch (...) {
       failures[first] = std::current_exception();
       std::string nothing;
-      pass(nothing, true, true);
+      pass(nothing, true, true, nullptr);
     }
   };
   try {
@@ -372,6 +490,7 @@ bool PictureCollection::WriteLinesInParallel(const std::vector<LocationId>& orde
       if (block->failed) std::rethrow_exception(failures[rank % kFormatters]);
       sink.Write(block->bytes);
       ends = block->ends_location;
+      if (ends) WarnOfClocks(block->clock_doubts);
       block->bytes.clear();
       ring.GiveBack(block);
     }
@@ -381,7 +500,7 @@ bool PictureCollection::WriteLinesInParallel(const std::vector<LocationId>& orde
 #endif
 
 void PictureCollection::WriteCatalogue(const ShortNames& short_names, ByteSink& sink) {
-  RefuseUndated();
+  RefuseLeftOut();
   std::vector<LocationId> order;
   const std::vector<std::string> written = WrittenLocationNames(short_names, order);
   std::uint64_t largest = 0;

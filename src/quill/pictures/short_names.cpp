@@ -4,12 +4,16 @@
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
 #include "quill/tables/csv_reader.h"
+#include "quill/tables/csv_writer.h"
 #include "quill/tables/table_file.h"
 #include "quill/tables/table_header.h"
 
 namespace quill {
 
 namespace {
+
+constexpr const char* kNameColumn = "name";
+constexpr const char* kShortNameColumn = "short_name";
 
 // Why `short_name` cannot stand in columns 1-25; empty when it can.
 std::string ShortNameProblem(std::string_view short_name) {
@@ -24,26 +28,63 @@ std::string ShortNameProblem(std::string_view short_name) {
   throw FatalError(DescribePlace(place, field) + ": " + problem);
 }
 
+// The delimiter of the names table at `path`: its header is always
+// name,short_name, so a header of one column that holds another delimiter
+// (';' from a spreadsheet, say) shows the one it is written with, whatever
+// the delimiter of the source.
+char NamesDelimiter(const std::string& path, char delimiter) {
+  TableFile file(path);
+  CsvReader reader(file, path, delimiter, CsvReader::Parsing::kInline);
+  const TableHeader header(reader);
+  const char seeming = header.SeemingDelimiter();
+  return header.Has(kNameColumn) || seeming == 0 ? delimiter : seeming;
+}
+
 }  // namespace
 
-ShortNames ShortNames::Read(const std::string& path, char delimiter) {
+ShortNames ShortNames::Read(const std::string& path, char given_delimiter) {
+  const char delimiter = NamesDelimiter(path, given_delimiter);
   TableFile file(path);
   CsvReader reader(file, path, delimiter);
   const TableHeader header(reader);
-  const std::size_t name_column = header.Find("name");
-  const std::size_t short_column = header.Find("short_name");
+  const std::size_t name_column = header.Find(kNameColumn);
+  const std::size_t short_column = header.Find(kShortNameColumn);
   ShortNames names;
   while (reader.ReadRecord()) {
     if (reader.IsBlank()) continue;
     const SourcePlace place{path, reader.row_number()};
     const std::string_view short_name = reader.Field(short_column);
     const std::string problem = ShortNameProblem(short_name);
-    if (!problem.empty()) Refuse(place, "column short_name", problem);
+    if (!problem.empty()) Refuse(place, std::string("column ") + kShortNameColumn, problem);
     const auto [entry, added] =
         names.short_names_.emplace(reader.Field(name_column), std::string(short_name));
-    if (!added) Refuse(place, "column name", Quoted(entry->first) + " is given a short name twice");
+    if (!added) {
+      Refuse(place, std::string("column ") + kNameColumn,
+             Quoted(entry->first) + " is given a short name twice");
+    }
   }
   return names;
+}
+
+ShortNames ShortNames::Of(const std::vector<SuggestedName>& suggested) {
+  ShortNames names;
+  for (const SuggestedName& entry : suggested) {
+    names.short_names_.emplace(entry.name, entry.short_name);
+  }
+  return names;
+}
+
+void ShortNames::Write(const std::vector<SuggestedName>& suggested, ByteSink& sink) {
+  CsvWriter csv(sink);
+  csv.Field(kNameColumn);
+  csv.Field(kShortNameColumn);
+  csv.EndRow();
+  for (const SuggestedName& entry : suggested) {
+    csv.Field(entry.name);
+    csv.Field(entry.short_name);
+    csv.EndRow();
+  }
+  sink.Finish();
 }
 
 const std::string& ShortNames::For(const std::string& name) const {

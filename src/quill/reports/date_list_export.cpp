@@ -9,9 +9,6 @@
 namespace quill {
 namespace {
 
-// camtrapR finds problem columns by the pattern "Problem\d\Sfrom": one digit.
-constexpr std::size_t kProblemsCamtrapRReads = 9;
-
 std::string DoubleQuoted(std::string_view name) {
   std::string text(1, '"');
   text += name;
@@ -74,13 +71,7 @@ std::vector<CttableRow> CttableRows(const DateList& list, const std::string& fil
            "station's name");
       continue;
     }
-    CttableRow row{&location, span, GapDays(periods)};
-    if (row.gaps.size() > kProblemsCamtrapRReads) {
-      warn(where + " has " + std::to_string(row.gaps.size()) +
-           " gaps: camtrapR reads the columns Problem1 to Problem9 only and would count the days "
-           "of the others as operating");
-    }
-    rows.push_back(std::move(row));
+    rows.push_back(CttableRow{&location, span, GapDays(periods)});
   }
   return rows;
 }
@@ -119,19 +110,24 @@ void WriteCttable(const DateList& list, const std::string& file_name, CsvWriter&
 }
 
 // One location's cells of the matrix, for every day of `whole`.
-void WriteCamopCells(const std::vector<DayRange>& periods, const DayRange& whole, CsvWriter& csv) {
+void WriteCamopCells(const std::vector<DayRange>& periods, const DayRange& whole, CamopEnds ends,
+                     CsvWriter& csv) {
   std::size_t next = 0;  // the first period that does not end before the day
   for (date::sys_days day = whole.first; day <= whole.last; day += date::days(1)) {
     while (next < periods.size() && periods[next].last < day) ++next;
     if (periods.empty() || day < periods.front().first || day > periods.back().last) {
       csv.Field("NA");
+    } else if (ends == CamopEnds::kHalf &&
+               (day == periods.front().first || day == periods.back().last)) {
+      csv.Field("0.5");
     } else {
       csv.Field(next < periods.size() && periods[next].first <= day ? "1" : "0");
     }
   }
 }
 
-void WriteCamop(const DateList& list, CsvWriter& csv) {
+void WriteCamop(const DateList& list, const std::string& file_name, CamopEnds ends, CsvWriter& csv,
+                const ExportWarning& warn) {
   DayRange whole;
   const bool any_period = SpanOfDateList(list, whole);
   std::string date;
@@ -143,8 +139,16 @@ void WriteCamop(const DateList& list, CsvWriter& csv) {
   }
   csv.EndRow();
   for (const DateListLocation& location : list.locations) {
+    const std::vector<DayRange> periods = PeriodDays(list.PeriodsOf(location));
+    if (ends == CamopEnds::kHalf && !periods.empty() &&
+        periods.front().first == periods.back().last) {
+      warn(LocationOnLine(file_name, location) + ": its whole record is one day, " +
+           IsoDate(periods.front().first) +
+           ", which is both its setup and its retrieval day and is written as 0.5; camtrapR "
+           "refuses such a station");
+    }
     csv.Field(UnpaddedName(location.name));
-    if (any_period) WriteCamopCells(PeriodDays(list.PeriodsOf(location)), whole, csv);
+    if (any_period) WriteCamopCells(periods, whole, ends, csv);
     csv.EndRow();
   }
 }
@@ -152,7 +156,7 @@ void WriteCamop(const DateList& list, CsvWriter& csv) {
 }  // namespace
 
 void WriteExport(ExportFormat format, const DateList& list, const std::string& file_name,
-                 CsvWriter& csv, const ExportWarning& warn) {
+                 CsvWriter& csv, const ExportWarning& warn, CamopEnds ends) {
   switch (format) {
     case ExportFormat::kCttable:
       WriteCttable(list, file_name, csv, warn);
@@ -162,7 +166,7 @@ void WriteExport(ExportFormat format, const DateList& list, const std::string& f
       WriteRanges(list, true, csv);
       return;
     case ExportFormat::kCamop:
-      WriteCamop(list, csv);
+      WriteCamop(list, file_name, ends, csv, warn);
       return;
     case ExportFormat::kPeriods:
       WriteHeader(csv, {"location", "start", "stop", "days"});

@@ -10,7 +10,8 @@ namespace quill {
 // by that path in every message. Warns on standard error of a location whose
 // name is all blanks (shown and exported as an empty name) or is not UTF-8
 // (its bytes go out as they are). Throws FatalError when the file cannot be
-// read or is not a date list.
+// read or is not a date list; for one missing from a folder that is there,
+// the message names the step that makes it (quill periods).
 DateList ReadDateListFile(const std::string& path);
 
 }  // namespace quill

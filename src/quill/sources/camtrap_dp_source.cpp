@@ -68,7 +68,7 @@ DeploymentTable ReadDeployments(const std::string& path, const SourceOptions& op
 
 }  // namespace
 
-void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) {
+SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) {
   const PackageDescriptor package = OpenPackage(options.path);
   const std::string deployments_path = package.Resource(kDeploymentsResource).path;
   // Both resources are found before either is read, so that a refused one
@@ -86,7 +86,9 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
   // fileName is optional in Camtrap DP: without it, pictures have no names.
   RowPictures pictures(header, header.Has(fields.file_name) ? fields.file_name : "",
                        RowDates::InIsoForm(header, fields.timestamp), options.utc_offset);
-  ForEachRow(reader, [&](const SourcePlace& place) {
+  SourceFindings findings;
+  findings.where = media_path;
+  findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view deployment_id = reader.Field(deployment_column);
     const auto found = deployments.find(deployment_id);
     if (found == deployments.end()) {
@@ -94,18 +96,24 @@ void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection) 
                        Quoted(deployment_id) + " is no deployment of " + deployments_path);
     }
     Deployment& deployment = found->second;
-    if (!deployment.id) {
-      const SourcePlace deployment_place{deployments_path, deployment.row};
-      if (deployment.location.empty()) {
-        throw FatalError(DescribePlace(deployment_place, location_label) + ": deployment " +
-                         Quoted(found->first) + " has no location (--location-field " +
-                         std::string(table.fields->location_id) + " takes its ID)");
-      }
+    const SourcePlace deployment_place{deployments_path, deployment.row};
+    if (deployment.location.empty()) {
+      collection.AddUnplaced(place, {},
+                             "deployment " + Quoted(found->first) + " has no location in " +
+                                 DescribePlace(deployment_place, location_label) +
+                                 " (--location-field " + std::string(table.fields->location_id) +
+                                 " takes its ID)");
+      return;
+    }
+    // A location that is no place in the catalogue is left out with each
+    // of its pictures.
+    if (!deployment.id || *deployment.id == PictureCollection::kUnplaced) {
       deployment.id = collection.AddLocation(deployment.location, deployment_place, location_label);
     }
     pictures.Add(reader, place, *deployment.id, collection);
   });
   pictures.WarnOfUtcTimes(reader.name());
+  return findings;
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quill/pictures/picture_collection.h"
+#include "quill/sources/source_findings.h"
 
 namespace quill {
 
@@ -26,20 +27,28 @@ struct SourceOptions {
   // --video-times utc (photos): the QuickTime dates of videos are UTC, to be
   // converted to utc_offset; otherwise they are taken as written.
   bool video_times_utc = false;
+  // photos: media files above the location level go to the collection to
+  // be left out (--skip-unplaced), not refused before their dates are read.
+  bool keep_unplaced = false;
+  // Only the locations are needed (--write-names): photos are not dated.
+  bool names_only = false;
 };
 
-// Each reads one kind of source into `collection`; every problem of the
-// source throws FatalError naming the file, the row and the field.
+// Each reads one kind of source into `collection` and says where it looked
+// and what it found there; every problem of the source throws FatalError
+// naming the file, the row and the field, or is left to the collection's
+// rules (a picture without a date or without a place).
 
 // A Camtrap DP data package: a folder (with its datapackage.json, or with
 // deployments.csv and media.csv) or its descriptor.
-void ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection);
+SourceFindings ReadCamtrapDp(const SourceOptions& options, PictureCollection& collection);
 // A table with one picture a row, columns named by the options (csv), or
 // a camtrapR record table (camtrapr: the defaults are camtrapR's columns).
-void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollection& collection);
+SourceFindings ReadRecordTable(const SourceOptions& options, bool camtrapr,
+                               PictureCollection& collection);
 // A Timelapse CSV export.
-void ReadTimelapse(const SourceOptions& options, PictureCollection& collection);
+SourceFindings ReadTimelapse(const SourceOptions& options, PictureCollection& collection);
 // A folder tree of images and videos, dated by their metadata.
-void ReadPhotos(const SourceOptions& options, PictureCollection& collection);
+SourceFindings ReadPhotos(const SourceOptions& options, PictureCollection& collection);
 
 }  // namespace quill

@@ -19,7 +19,8 @@ std::string Or(const std::string& given, const char* otherwise) {
 
 }  // namespace
 
-void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollection& collection) {
+SourceFindings ReadRecordTable(const SourceOptions& options, bool camtrapr,
+                               PictureCollection& collection) {
   const std::string location_column =
       camtrapr ? Or(options.location_column, kStationColumn) : options.location_column;
   const std::string picture_column =
@@ -36,11 +37,14 @@ void ReadRecordTable(const SourceOptions& options, bool camtrapr, PictureCollect
                        RowDates::InFormat(header, date_column, std::move(format)),
                        options.utc_offset);
   const std::string location_label = ColumnLabel(location_column);
-  ForEachRow(reader, [&](const SourcePlace& place) {
+  SourceFindings findings;
+  findings.where = options.path;
+  findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
     const auto id = collection.AddLocation(reader.Field(location), place, location_label);
     pictures.Add(reader, place, id, collection);
   });
   pictures.WarnOfUtcTimes(reader.name());
+  return findings;
 }
 
 }  // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,14 +76,18 @@ class RowPictures {
 
 // Calls `take` for every row of the table after its header, with its place
 // for messages, passing over blank rows; the reading shows its progress.
+// Returns the number of rows taken.
 template <typename Take>
-void ForEachRow(CsvReader& reader, Take&& take) {
+std::uint64_t ForEachRow(CsvReader& reader, Take&& take) {
   Progress progress("reading " + reader.name(), "rows");
+  std::uint64_t rows = 0;
   while (reader.ReadRecord()) {
     if (reader.IsBlank()) continue;
     take(SourcePlace{reader.name(), reader.row_number()});
+    ++rows;
     progress.Update(reader.row_number());
   }
+  return rows;
 }
 
 }  // namespace quill

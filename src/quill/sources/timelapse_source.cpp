@@ -1,4 +1,3 @@
-#include "base/fatal_error.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/sources/table_pictures.h"
@@ -42,7 +41,7 @@ RowDates TimelapseDates(const SourceOptions& options, const TableHeader& header)
 
 }  // namespace
 
-void ReadTimelapse(const SourceOptions& options, PictureCollection& collection) {
+SourceFindings ReadTimelapse(const SourceOptions& options, PictureCollection& collection) {
   const std::string path_column =
       options.location_column.empty() ? kPathColumn : options.location_column;
   const std::string file_column =
@@ -54,17 +53,21 @@ void ReadTimelapse(const SourceOptions& options, PictureCollection& collection) 
   const std::size_t path = header.Find(path_column);
   RowPictures pictures(header, file_column, TimelapseDates(options, header), options.utc_offset);
   const std::string path_label = ColumnLabel(path_column);
-  ForEachRow(reader, [&](const SourcePlace& place) {
+  SourceFindings findings;
+  findings.where = options.path;
+  findings.found = ForEachRow(reader, [&](const SourcePlace& place) {
     const std::string_view relative_path = reader.Field(path);
     const std::string_view folder = FolderAtLevel(relative_path, options.location_level);
     if (folder.empty()) {
-      throw FatalError(DescribePlace(place, path_label) + ": " + Quoted(relative_path) +
-                       " has no folder at level " + std::to_string(options.location_level) +
-                       " (--location-level)");
+      collection.AddUnplaced(place, path_label,
+                             Quoted(relative_path) + " has no folder at level " +
+                                 std::to_string(options.location_level) + " (--location-level)");
+      return;
     }
     pictures.Add(reader, place, collection.AddLocation(folder, place, path_label), collection);
   });
   pictures.WarnOfUtcTimes(reader.name());
+  return findings;
 }
 
 }  // namespace quill

@@ -370,7 +370,7 @@ class ThreadFeed : public CsvReader::Feed {
 }  // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing)
-    : name_(std::move(name)) {
+    : name_(std::move(name)), delimiter_(delimiter) {
   auto parser = std::make_unique<Parser>(source, name_, delimiter);
 #ifndef QUILL_WITHOUT_THREADS
   if (parsing == Parsing::kAhead) {

@@ -65,6 +65,7 @@ class CsvReader {
   // row.
   std::uint64_t row_number() const { return row_number_; }
   const std::string& name() const { return name_; }
+  char delimiter() const { return delimiter_; }
 
   // Where a field lies: in its block's bytes, or, with kJoined in `size`,
   // among the joined fields.
@@ -81,6 +82,7 @@ class CsvReader {
 
  private:
   std::string name_;
+  char delimiter_;
   std::unique_ptr<Feed> feed_;
   const Block* block_ = nullptr;
   std::size_t record_ = 0;  // of the record taken, in block_

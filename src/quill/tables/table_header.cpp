@@ -6,7 +6,8 @@
 
 namespace quill {
 
-TableHeader::TableHeader(CsvReader& reader) : table_(reader.name()) {
+TableHeader::TableHeader(CsvReader& reader)
+    : table_(reader.name()), delimiter_(reader.delimiter()) {
   if (!reader.ReadRecord())
     throw FatalError(table_ + " is empty: a table begins with a header row");
   names_.reserve(reader.field_count());
@@ -15,6 +16,20 @@ TableHeader::TableHeader(CsvReader& reader) : table_(reader.name()) {
 
 bool TableHeader::Has(std::string_view name) const {
   return std::count(names_.begin(), names_.end(), name) == 1;
+}
+
+char TableHeader::SeemingDelimiter() const {
+  if (names_.size() != 1) return 0;
+  char seeming = 0;
+  std::ptrdiff_t most = 0;
+  for (const char candidate : {',', ';', '\t'}) {
+    const std::ptrdiff_t count = std::count(names_[0].begin(), names_[0].end(), candidate);
+    if (candidate != delimiter_ && count > most) {
+      seeming = candidate;
+      most = count;
+    }
+  }
+  return seeming;
 }
 
 std::size_t TableHeader::Find(std::string_view name) const {
@@ -30,6 +45,18 @@ std::size_t TableHeader::Find(std::string_view name) const {
     message += i == 0 ? " '" : ", '";
     message += names_[i];
     message += "'";
+  }
+  if (const char seeming = SeemingDelimiter(); seeming != 0) {
+    const bool tab = seeming == '\t';
+    std::string quoted(3, '\'');
+    quoted[1] = seeming;
+    const std::string_view shown = tab ? std::string_view("tabs") : std::string_view(quoted);
+    message += "; the header is one column that holds ";
+    message += shown;
+    message += ": a table whose fields are separated by ";
+    message += shown;
+    message += " needs --delimiter ";
+    message += tab ? std::string_view("tab") : std::string_view(quoted);
   }
   throw FatalError(message);
 }

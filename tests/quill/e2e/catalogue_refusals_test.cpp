@@ -45,8 +45,9 @@ const char* const kLongNames =
 TEST_F(CatalogueRefusalsTest, ListsEveryLocationNameLongerThan25Bytes) {
   folder_.WriteFile("records.csv", kLongNames);
   ExpectRefusal({"camtrapr", "records.csv"},
-                "2 location names are longer than the 25 bytes of columns 1-25; --names FILE "
-                "gives them short names (a CSV table with the header name,short_name):\n"
+                "2 location names are longer than the 25 bytes of columns 1-25; --shorten-names "
+                "gives them short names and keeps the table of them beside the catalogue, and "
+                "--write-names FILE writes that table alone, to edit and give to --names FILE:\n"
                 "  'Alder brook trail camera 11' (27 bytes)\n"
                 "  'Northern ridge camera station 4' (31 bytes)");
 }
@@ -87,7 +88,9 @@ TEST_F(CatalogueRefusalsTest, RefusesNamesWrittenAlikeNamingBoth) {
                     "Alder brook trail camera 11,Alder\n");
   ExpectRefusal({"camtrapr", "records.csv", "--names", "names.csv"},
                 "location names that differ would be written alike in columns 1-25, which would "
-                "merge their locations (--names FILE gives them names of their own):\n"
+                "merge their locations (--shorten-names gives them names of their own, and "
+                "--write-names FILE writes a table of such names to edit and give to --names "
+                "FILE):\n"
                 "  'Gate' and 'Northern ridge camera station 4' are both written as 'Gate'");
   folder_.WriteFile("blanks.csv",
                     "Station,DateTimeOriginal,FileName\n"
@@ -95,9 +98,14 @@ TEST_F(CatalogueRefusalsTest, RefusesNamesWrittenAlikeNamingBoth) {
                     "Gate,2019-05-03 10:00:00,b.jpg\n");
   ExpectRefusal({"camtrapr", "blanks.csv"},
                 "location names that differ would be written alike in columns 1-25, which would "
-                "merge their locations (--names FILE gives them names of their own):\n"
+                "merge their locations (--shorten-names gives them names of their own, and "
+                "--write-names FILE writes a table of such names to edit and give to --names "
+                "FILE):\n"
                 "  'Gate' and 'Gate ' are both written as 'Gate'");
 }
+
+constexpr const char* kNoPlace =
+    " no place in the catalogue (--skip-unplaced leaves such pictures out):\n";
 
 TEST_F(CatalogueRefusalsTest, RefusesAControlCharacterInANameWithItsRow) {
   folder_.WriteFile("records.csv",
@@ -105,13 +113,15 @@ TEST_F(CatalogueRefusalsTest, RefusesAControlCharacterInANameWithItsRow) {
                     "Gate,2019-05-03 10:00:00,a.jpg\n"
                     "Gate,2019-05-03 10:00:00,\"b\n.jpg\"\n");
   ExpectRefusal({"camtrapr", "records.csv"},
-                "records.csv, row 3, column FileName: the name 'b?.jpg' holds a control "
-                "character (0x0A)");
+                std::string("1 picture has") + kNoPlace +
+                    "  records.csv, row 3, column FileName: the name 'b?.jpg' holds a control "
+                    "character (0x0A)");
   folder_.WriteFile("export.csv",
                     "File,RelativePath,DateTime\nx.jpg,Site\t1/Cam,2016-01-05 10:00:00\n");
   ExpectRefusal({"timelapse", "export.csv"},
-                "export.csv, row 2, column RelativePath: the name 'Site?1' holds a control "
-                "character (0x09)");
+                std::string("1 picture has") + kNoPlace +
+                    "  export.csv, row 2, column RelativePath: the name 'Site?1' holds a control "
+                    "character (0x09)");
 }
 
 const char* const kUndated =
@@ -128,7 +138,9 @@ TEST_F(CatalogueRefusalsTest, RefusesPicturesWithoutAUsableDate) {
   folder_.WriteFile("records.csv", kUndated);
   ExpectRefusal(
       {"camtrapr", "records.csv"},
-      "6 pictures have no usable date (--skip-undated leaves such pictures out):\n"
+      "6 pictures have no usable date (--skip-undated leaves such pictures out; dates written "
+      "like '03/05/2019 10:00' are read with --date-format, which gives their form, such as "
+      "'%d/%m/%Y %H:%M' for 31/12/2019 23:59):\n"
       "  records.csv, row 3, column DateTimeOriginal: '2019-02-30 10:00:00' is no real date or "
       "time of day\n"
       "  records.csv, row 4, column DateTimeOriginal: no date\n"
@@ -170,7 +182,8 @@ TEST_F(CatalogueRefusalsTest, LeavesUndatedPicturesOutWhenTold) {
       "year must be from 1 to 9999\n"
       "quill: left out: records.csv, row 8, column DateTimeOriginal: '03/05/2019 10:00' is not a "
       "date in the form %Y-%m-%d %H:%M:%S\n"
-      "quill: AllPictures.txt: 1 picture, 1 location, 6 pictures left out\n");
+      "quill: AllPictures.txt: 1 picture, 1 location, 6 pictures left out (6 undated, 0 "
+      "unplaced)\n");
   EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
             "Gate                      a.jpg                     2019-05-03 10:00:00\r\n");
 }
@@ -211,17 +224,73 @@ TEST_F(CatalogueRefusalsTest, RefusesWhatASourceGetsWrong) {
   folder_.WriteFile("package/media.csv",
                     "mediaID,deploymentID,timestamp,fileName\nm1,d2,2020-05-30T23:10:00Z,a.jpg\n");
   ExpectRefusal({"camtrap-dp", "package"},
-                "package/deployments.csv, row 3, column locationName: deployment 'd2' has no "
-                "location (--location-field locationID takes its ID)");
+                std::string("1 picture has") + kNoPlace +
+                    "  package/media.csv, row 2: deployment 'd2' has no location in "
+                    "package/deployments.csv, row 3, column locationName (--location-field "
+                    "locationID takes its ID)");
   folder_.WriteFile("export.csv", "File,RelativePath,DateTime\nx.jpg,,2016-01-05 10:00:00\n");
   ExpectRefusal({"timelapse", "export.csv"},
-                "export.csv, row 2, column RelativePath: '' has no folder at level 1 "
-                "(--location-level)");
+                std::string("1 picture has") + kNoPlace +
+                    "  export.csv, row 2, column RelativePath: '' has no folder at level 1 "
+                    "(--location-level)");
   folder_.WriteFile("open.csv", "Station,DateTimeOriginal,FileName\nGate,\"2019-05-03,a.jpg\n");
   ExpectRefusal({"camtrapr", "open.csv"},
                 "open.csv, row 2: a quoted field is not closed before the end of the file");
   ExpectRefusal({"camtrapr", "missing.csv"},
                 "missing.csv cannot be opened: No such file or directory");
+}
+
+// A source that gives no picture is no success: the message says where quill
+// looked, and for a folder which files it passed over for their extension.
+TEST_F(CatalogueRefusalsTest, RefusesASourceWithoutPicturesSayingWhereItLooked) {
+  folder_.MakeFolder("photos");
+  folder_.MakeFolder("photos/Station A");
+  for (const char* name : {"photos/Station A/IMG_0001.CR2", "photos/Station A/IMG_0002.cr2",
+                           "photos/Station A/notes.txt", "photos/README", "photos/.hidden.jpg"}) {
+    folder_.WriteFile(name, "not a picture");
+  }
+  ExpectRefusal({"photos", "photos"},
+                "no picture to write: no media file lies in photos or the folders below it, of "
+                "the extensions read (jpg, jpeg, tif, tiff, png, avi, mp4, mov, mts, in any case; "
+                "--ext names others); 4 files were passed over for their extension: 2 .cr2, 1 "
+                "without an extension, 1 .txt");
+  folder_.WriteFile("records.csv", "Station,DateTimeOriginal,FileName\r\n,,\r\n");
+  ExpectRefusal({"camtrapr", "records.csv"},
+                "no picture to write: records.csv has no rows below its header");
+  folder_.MakeFolder("package");
+  folder_.WriteFile("package/deployments.csv", "deploymentID,locationName\nd1,Gate\n");
+  folder_.WriteFile("package/media.csv", "mediaID,deploymentID,timestamp,fileName\n");
+  ExpectRefusal({"camtrap-dp", "package"},
+                "no picture to write: package/media.csv has no rows below its header");
+  // Every picture left out: the lines that list them come first.
+  folder_.WriteFile("undated.csv", "Station,DateTimeOriginal,FileName\nGate,,a.jpg\n,,b.jpg\n");
+  ExpectRefusal({"camtrapr", "undated.csv", "--skip-undated", "--skip-unplaced"},
+                "left out: undated.csv, row 2, column DateTimeOriginal: no date\n"
+                "quill: left out: undated.csv, row 3, column Station: no location name\n"
+                "quill: no picture to write: all 2 rows of undated.csv were left out (1 undated, "
+                "1 unplaced)");
+}
+
+TEST_F(CatalogueRefusalsTest, LeavesPicturesWithoutAPlaceOutWhenTold) {
+  folder_.WriteFile("export.csv",
+                    "File,RelativePath,DateTime\r\n"
+                    "x.jpg,,2016-01-05 10:00:00\r\n"
+                    "y.jpg,Site 1\\Cam,2016-01-05 11:00:00\r\n"
+                    "\"z\nq.jpg\",Site 1\\Cam,2016-01-06 10:00:00\r\n"
+                    "w.jpg,\"Site\t2/Cam\",2016-01-07 10:00:00\r\n");
+  const RunOutcome outcome = Quill({"catalogue", "timelapse", "export.csv", "--skip-unplaced"});
+  EXPECT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(outcome.diagnostics,
+            "quill: left out: export.csv, row 2, column RelativePath: '' has no folder at level 1 "
+            "(--location-level)\n"
+            "quill: left out: export.csv, row 4, column File: the name 'z?q.jpg' holds a control "
+            "character (0x0A)\n"
+            "quill: left out: export.csv, row 5, column RelativePath: the name 'Site?2' holds a "
+            "control character (0x09)\n"
+            "quill: AllPictures.txt: 1 picture, 1 location, 3 pictures left out (0 undated, 3 "
+            "unplaced)\n");
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            "Site 1                    y.jpg                     2016-01-05 11:00:00\r\n");
 }
 
 // What a package's descriptor names that quill does not read, refused with
@@ -330,6 +399,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FormatWithoutADay",
                   {"camtrapr", "t.csv", "--date-format", "%H:%M"},
                   "--date-format '%H:%M' does not name a year, a month and a day"},
+        UsageCase{"NamesTableWithAnOutput",
+                  {"camtrapr", "t.csv", "--write-names", "names.csv", "-o", "x.txt"},
+                  "--write-names writes no catalogue for -o to name: its FILE is the table"},
         UsageCase{"UtcOffsetWithoutMinutes",
                   {"camtrapr", "t.csv", "--utc-offset", "+02"},
                   "--utc-offset takes the offset of the cameras' clocks from UTC as +hh:mm or "

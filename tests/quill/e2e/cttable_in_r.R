@@ -7,11 +7,15 @@
 # the expected days: every day inside a period operating (above 0), every
 # day of a gap not (0), every other day NA.
 #
-#   Rscript cttable_in_r.R CTTABLE.csv EXPECTED.csv
+# With CAMOP.csv, the matrix of `quill export camop --ends half`, also checks
+# that it holds cameraOperation's own numbers, day by day: 0.5 on the setup
+# and retrieval days.
+#
+#   Rscript cttable_in_r.R CTTABLE.csv EXPECTED.csv [CAMOP.csv]
 #
 # EXPECTED.csv: station,day,state with state operating, gap or outside.
 args <- commandArgs(trailingOnly = TRUE)
-stopifnot(length(args) == 2)
+stopifnot(length(args) %in% c(2, 3))
 
 refuse <- function(...) {
   cat("FAILED: camtrapR would stop here:", ..., "\n")
@@ -68,9 +72,11 @@ check(!any(setup > retrieval), "Setup Date after Retrieval Date")
 camera_start <- setup
 camera_end <- retrieval - 1
 
-# hasProblems = TRUE: the problem columns by camtrapR's own pattern.
-cols.prob.from <- grep(colnames(CTtable), pattern = "Problem\\d\\Sfrom")
-cols.prob.to <- grep(colnames(CTtable), pattern = "Problem\\d\\Sto")
+# hasProblems = TRUE: the problem columns by camtrapR's own pattern, which
+# since its version of March 2023 takes any number of them (Problem10_from
+# and on), not Problem1 to Problem9 only.
+cols.prob.from <- grep(colnames(CTtable), pattern = "Problem[0-9]+\\Sfrom")
+cols.prob.to <- grep(colnames(CTtable), pattern = "Problem[0-9]+\\Sto")
 check(length(cols.prob.from) > 0, "could not find column ProblemX_from")
 check(length(cols.prob.to) > 0, "could not find column ProblemX_to")
 check(length(cols.prob.from) == length(cols.prob.to),
@@ -84,6 +90,15 @@ problem_to <- lapply(cols.prob.to, function(i) {
 # As camtrapR words it: the last of the problem columns must not be all NA.
 check(!all(is.na(problem_from[[length(problem_from)]])), "in problemFromColumn column(s), all values are NA")
 check(!all(is.na(problem_to[[length(problem_to)]])), "in Problem_to column(s), all values are NA")
+# camtrapR pairs the columns in the order of their names (Problem10_from
+# before Problem2_from), the from and the to columns alike, and stops at a
+# pair that is empty in every row.
+by_name_from <- order(colnames(CTtable)[cols.prob.from])
+by_name_to <- order(colnames(CTtable)[cols.prob.to])
+for (k in seq_along(by_name_from)) {
+  check(!all(is.na(c(problem_from[[by_name_from[k]]], problem_to[[by_name_to[k]]]))),
+        paste0("Problem", k, " columns are both NA"))
+}
 problem_from_s <- lapply(problem_from, Seconds)
 problem_to_s <- lapply(problem_to, Seconds)
 # A problem that begins on the setup day begins at the setup; one that ends
@@ -113,8 +128,8 @@ for (i in seq_len(nrow(CTtable))) {
   camop[i, covered] <- on[covered] / day
   remove <- rep(0, length(days))
   for (k in seq_along(problem_from)) {
-    from <- problem_from_s[[k]][i]
-    to <- problem_to_s[[k]][i]
+    from <- problem_from_s[[by_name_from[k]]][i]
+    to <- problem_to_s[[by_name_to[k]]][i]
     check(is.na(from) == is.na(to), "row", i, ": Problem_from and Problem_to: one is NA")
     if (is.na(from)) next
     # A problem given as dates ends just before the midnight after its last
@@ -148,5 +163,21 @@ for (r in seq_len(nrow(expected))) {
     wrong <- wrong + 1
   }
 }
+if (length(args) == 3) {
+  quill_camop <- as.matrix(read.csv(args[3], row.names = 1, check.names = FALSE,
+                                    encoding = "UTF-8"))
+  for (station in rownames(camop)) {
+    for (d in colnames(camop)) {
+      theirs <- camop[station, d]
+      ours <- quill_camop[station, d]
+      if (!identical(is.na(theirs), is.na(ours)) || (!is.na(theirs) && theirs != ours)) {
+        cat("WRONG: camop of", station, "on", d, "is", ours, "where cameraOperation gives",
+            theirs, "\n")
+        wrong <- wrong + 1
+      }
+    }
+  }
+}
 if (wrong > 0) quit(status = 1)
-cat("ok:", nrow(camop), "stations,", length(days), "days,", nrow(expected), "days checked\n")
+cat("ok:", nrow(camop), "stations,", length(days), "days,", nrow(expected), "days checked",
+    if (length(args) == 3) "and the matrix of --ends half" else "", "\n")

@@ -4,8 +4,9 @@
    cttable_in_r.py QUILL
 
 Writes a date list in a fresh folder, exports it with `quill export cttable
--o`, and runs cttable_in_r.R on the table with the days each station must
-have: operating inside a period, not operating in a gap. The R script
+-o` and `quill export camop --ends half -o`, and runs cttable_in_r.R on the
+tables with the days each station must have: operating inside a period, not
+operating in a gap, and in the matrix the numbers of cameraOperation. The R script
 mirrors camtrapR's cameraOperation, which is no Debian package.
 
 Exits 77 (skipped) when Rscript is not installed, unless
@@ -25,7 +26,10 @@ D = datetime.date
 # (name, periods): across the end of February of a leap year and a month's
 # end; a name that needs quotes; periods that share a day; a name that
 # begins with a blank; a record of one day and a location without a period,
-# which the table leaves out.
+# which the table leaves out; a location of twelve periods, whose 10th and
+# 11th gaps are Problem10 and Problem11, which camtrapR reads like the others.
+BUSY = [(D(2016, 3, 1) + datetime.timedelta(days=3 * k),
+         D(2016, 3, 2) + datetime.timedelta(days=3 * k)) for k in range(12)]
 LOCATIONS = [
     ("North gate", [(D(2016, 2, 20), D(2016, 2, 27)), (D(2016, 3, 5), D(2016, 3, 20)),
                     (D(2016, 4, 1), D(2016, 4, 3))]),
@@ -35,6 +39,7 @@ LOCATIONS = [
     (" Leading", [(D(2016, 3, 1), D(2016, 3, 10)), (D(2016, 3, 15), D(2016, 3, 31))]),
     ("One day", [(D(2016, 3, 3), D(2016, 3, 3))]),
     ("Empty", []),
+    ("Busy", BUSY),
 ]
 
 
@@ -86,18 +91,20 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "DateList.txt"), "wb") as file:
             file.write(date_list())
-        exported = subprocess.run([quill, "export", "cttable", "-o", "cttable.csv"], cwd=folder,
-                                  capture_output=True)
-        if exported.returncode != 0:
-            print("FAILED: quill export ended with %d: %s" % (exported.returncode,
-                                                              exported.stderr.decode()))
-            return 1
+        for command in (["cttable", "-o", "cttable.csv"],
+                        ["camop", "--ends", "half", "-o", "camop.csv"]):
+            exported = subprocess.run([quill, "export"] + command, cwd=folder,
+                                      capture_output=True)
+            if exported.returncode != 0:
+                print("FAILED: quill export ended with %d: %s" % (exported.returncode,
+                                                                  exported.stderr.decode()))
+                return 1
         with open(os.path.join(folder, "expected.csv"), "w", newline="", encoding="utf-8") as file:
             writer = csv.writer(file, lineterminator="\n")
             writer.writerow(["station", "day", "state"])
             writer.writerows(expected_days())
-        checked = subprocess.run([rscript, "--vanilla", script, "cttable.csv", "expected.csv"],
-                                 cwd=folder, capture_output=True)
+        checked = subprocess.run([rscript, "--vanilla", script, "cttable.csv", "expected.csv",
+                                  "camop.csv"], cwd=folder, capture_output=True)
         sys.stdout.write(checked.stdout.decode())
         sys.stderr.write(checked.stderr.decode())
         if checked.returncode != 0:

@@ -100,6 +100,35 @@ TEST_F(ExportCommandTest, FailsWithoutADateList) {
   // The folder and the name joined by '/' on every system.
   EXPECT_EQ(outcome.diagnostics.rfind("quill: nowhere/DateList.txt cannot be opened", 0), 0U)
       << outcome.diagnostics;
+  // In a folder that is there, the date list is the step before.
+  folder_.MakeFolder("survey");
+  const RunOutcome in_folder = Quill({"export", "camop", "survey"});
+  EXPECT_TRUE(EndedWith(in_folder, 1));
+  EXPECT_NE(in_folder.diagnostics.find("DateList.txt is not there yet; 'quill periods --days N "
+                                       "survey' makes it from AllPictures.txt"),
+            std::string::npos)
+      << in_folder.diagnostics;
+}
+
+TEST_F(ExportCommandTest, CountsTheEndsOfCamopAsHalvesWhenTold) {
+  folder_.WriteFile("DateList.txt", kDateList);
+  const RunOutcome half = Quill({"export", "camop", "--ends", "half"});
+  EXPECT_TRUE(EndedWith(half, 0));
+  EXPECT_EQ(half.output,
+            "location,2016-03-05,2016-03-06,2016-03-07,2016-03-08,2016-03-09,2016-03-10,"
+            "2016-03-11,2016-03-12,2016-03-13,2016-03-14\n"
+            "North gate,0.5,1,1,1,0,0,0,1,1,0.5\n"
+            "One day,NA,NA,NA,NA,NA,0.5,NA,NA,NA,NA\n");
+  const RunOutcome whole = Quill({"export", "camop", "--ends", "whole"});
+  EXPECT_TRUE(EndedWith(whole, 0));
+  EXPECT_NE(whole.output.find("\nNorth gate,1,1,1,1,0,0,0,1,1,1\n"), std::string::npos)
+      << whole.output;
+  const RunOutcome other = Quill({"export", "periods", "--ends", "half"});
+  EXPECT_TRUE(EndedWith(other, 2));
+  EXPECT_EQ(other.output, "");
+  EXPECT_EQ(other.diagnostics,
+            "quill: --ends is for camop, not periods\n"
+            "quill: run 'quill export --help' to see how it is used\n");
 }
 
 TEST_F(ExportCommandTest, RefusesAnUnknownFormatAsAUsageError) {

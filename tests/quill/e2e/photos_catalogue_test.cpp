@@ -186,6 +186,43 @@ TEST_F(PhotosCatalogueTest, RefusesPicturesAboveTheLocationLevel) {
   EXPECT_FALSE(folder_.ReadFile("AllPictures.txt").has_value());
 }
 
+// A stray file at the top of the survey folder, and a file whose name holds a
+// line break, are left out and listed with --skip-unplaced; the files passed
+// over for their extension are counted after the summary, and a file that
+// ExifTool cannot read is listed with its reason.
+TEST_F(PhotosCatalogueTest, LeavesOutWhatHasNoPlaceWhenTold) {
+  SetTagsWithExifTool({
+      Taken("Station A/IMG_0001.jpg", "2019:05:03 10:00:00"),
+      Taken("site_map.jpg", "2019:05:03 10:00:00"),
+  });
+  Put("Station A/line\nbreak.jpg");
+  Put("Station A/IMG_0002.jpg", "");  // nothing ExifTool can read
+  Put("Station A/notes.txt", "not a picture");
+  Put("Station A/IMG_0001.CR2", "not a picture");
+  const RunOutcome outcome =
+      Quill({"catalogue", "photos", "photos", "--skip-unplaced", "--skip-undated"});
+  ASSERT_TRUE(EndedWith(outcome, 0));
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"),
+            Line("Station A", "IMG_0001.jpg", "2019-05-03", "10:00:00"));
+  const std::string& said = outcome.diagnostics;
+  EXPECT_NE(said.find("quill: left out: Station A/IMG_0002.jpg: ExifTool: "), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quill: left out: Station A/line?break.jpg: the name 'line?break.jpg' "
+                      "holds a control character (0x0A)\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quill: left out: site_map.jpg: it lies above the location level 1, where "
+                      "no folder names a location\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quill: AllPictures.txt: 1 picture, 1 location, 3 pictures left out (1 "
+                      "undated, 2 unplaced)\n"
+                      "quill: 2 files under photos were passed over for their extension: 1 .cr2, "
+                      "1 .txt (--ext names the extensions to read)\n"),
+            std::string::npos)
+      << said;
+}
+
 // Without ExifTool, under a launcher too: the message says how to install
 // it, and no catalogue is written.
 using PhotosWithoutExifToolTest = QuillTest;

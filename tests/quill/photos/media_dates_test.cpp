@@ -71,7 +71,7 @@ class MediaDatesTest : public ::testing::Test {
   }
 
   std::vector<MediaFile> Read() const {
-    return ReadMediaDates({root(), 1, DefaultMediaExtensions()});
+    return ReadMediaDates({root(), 1, DefaultMediaExtensions()}).files;
   }
 
   // "relative path|date|tag|read error" for each file.

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -93,7 +95,8 @@ TEST_F(MediaWalkTest, RefusesMediaFilesAboveTheLocationLevelNamingTheFirst) {
   Put("Station A/IMG_0001.jpg");
   Put("IMG_0100.jpg");
   EXPECT_EQ(Refusal(), "1 media file lies above the location level 1 in " + root().string() +
-                           ", where no folder names a location: IMG_0100.jpg");
+                           ", where no folder names a location: IMG_0100.jpg (--skip-unplaced "
+                           "leaves such files out)");
   // Of many, the first ten in the order of their paths.
   for (int day = 10; day <= 20; ++day) Put("Station A/day " + std::to_string(day) + ".jpg");
   EXPECT_EQ(Refusal(2), "13 media files lie above the location level 2 in " + root().string() +
@@ -101,7 +104,33 @@ TEST_F(MediaWalkTest, RefusesMediaFilesAboveTheLocationLevelNamingTheFirst) {
                             "Station A/IMG_0001.jpg, Station A/day 10.jpg, Station A/day 11.jpg, "
                             "Station A/day 12.jpg, Station A/day 13.jpg, Station A/day 14.jpg, "
                             "Station A/day 15.jpg, Station A/day 16.jpg, Station A/day 17.jpg "
-                            "and 3 more");
+                            "and 3 more (--skip-unplaced leaves such files out)");
+}
+
+TEST_F(MediaWalkTest, KeepsMediaFilesAboveTheLocationLevelWhenTold) {
+  Put("Station A/IMG_0001.jpg");
+  Put("site_map.jpg");
+  MediaSearch search{root(), 1, DefaultMediaExtensions()};
+  search.keep_unplaced = true;
+  const FoundMedia found = FindMediaFiles(search);
+  ASSERT_EQ(found.files.size(), 2U);
+  EXPECT_EQ(found.files[0].relative_path, "Station A/IMG_0001.jpg");
+  EXPECT_EQ(found.files[0].unplaced, "");
+  EXPECT_EQ(found.files[1].relative_path, "site_map.jpg");
+  EXPECT_EQ(found.files[1].location, "");
+  EXPECT_EQ(found.files[1].unplaced,
+            "it lies above the location level 1, where no folder names a location");
+}
+
+TEST_F(MediaWalkTest, CountsTheFilesPassedOverByExtension) {
+  for (const char* name :
+       {"Station A/IMG_0001.JPG", "Station A/IMG_0001.CR2", "Station A/b.cr2",
+        "Station A/notes.txt", "Station A/README", "notes.TXT", "Station A/.hidden.txt"}) {
+    Put(name);
+  }
+  const FoundMedia found = Find();
+  EXPECT_EQ(found.passed_over,
+            (std::map<std::string, std::uint64_t>{{"", 1}, {"cr2", 2}, {"txt", 2}}));
 }
 
 TEST_F(MediaWalkTest, KeepsFilesWhosePathsCannotGoToExifToolWithTheReason) {

@@ -49,7 +49,7 @@ void AddAll(PictureCollection& collection, const std::vector<Picture>& pictures)
 }
 
 std::string Catalogue(const std::vector<Picture>& pictures, std::size_t first_block_rows) {
-  PictureCollection collection(false, first_block_rows);
+  PictureCollection collection({}, first_block_rows);
   AddAll(collection, pictures);
   MemorySink sink;
   collection.WriteCatalogue(ShortNames{}, sink);
@@ -58,7 +58,7 @@ std::string Catalogue(const std::vector<Picture>& pictures, std::size_t first_bl
 }
 
 std::string Refusal(const std::vector<Picture>& pictures) {
-  PictureCollection collection(false);
+  PictureCollection collection;
   try {
     AddAll(collection, pictures);
     MemorySink sink;
@@ -144,8 +144,9 @@ TEST(PictureCollectionTest, ListsEveryLocationNameTooLongForItsColumns) {
                      {"Short", "b", "2019-05-03"},
                      {"Alder brook trail camera 1", "c", "2019-05-03"},
                      {"Northern ridge, camera 12 (new post)", "d", "2019-05-04"}}),
-            "2 location names are longer than the 25 bytes of columns 1-25; --names FILE gives "
-            "them short names (a CSV table with the header name,short_name):\n"
+            "2 location names are longer than the 25 bytes of columns 1-25; --shorten-names "
+            "gives them short names and keeps the table of them beside the catalogue, and "
+            "--write-names FILE writes that table alone, to edit and give to --names FILE:\n"
             "  'Alder brook trail camera 1' (26 bytes)\n"
             "  'Northern ridge, camera 12 (new post)' (36 bytes)");
 }
@@ -174,7 +175,7 @@ TEST(PictureCollectionTest, WritesANameOfTwentyFiveBytesAndRefusesOneOfTwentySix
       ("picture_collection_names_" + std::to_string(getpid()) + ".csv");
   for (const NameCase& test : cases) {
     SCOPED_TRACE(test.location + " / " + test.short_name);
-    PictureCollection collection(false);
+    PictureCollection collection;
     AddAll(collection, {{test.location, "IMG_0001.JPG", "2019-05-03"}});
     MemorySink sink;
     std::string refusal;
@@ -208,26 +209,81 @@ TEST(PictureCollectionTest, RefusesNamesWrittenAlikeNamingBoth) {
                      {"Pond  ", "d", "2019-05-03"},
                      {"Gate ", "e", "2019-05-03"}}),
             "location names that differ would be written alike in columns 1-25, which would merge "
-            "their locations (--names FILE gives them names of their own):\n"
+            "their locations (--shorten-names gives them names of their own, and --write-names "
+            "FILE writes a table of such names to edit and give to --names FILE):\n"
             "  'Gate' and 'Gate ' are both written as 'Gate'\n"
             "  'Pond', 'Pond ' and 'Pond  ' are all written as 'Pond'");
 }
 
+constexpr const char* kUnplacedHeader =
+    " no place in the catalogue (--skip-unplaced leaves such pictures out):\n";
+
 TEST(PictureCollectionTest, RefusesControlCharactersAndEmptyNamesWithTheirRow) {
   EXPECT_EQ(Refusal({{"Gate", "a", "2019-05-03"}, {"Gate\tB", "b", "2019-05-03"}}),
-            "t.csv, row 3, column Station: the name 'Gate?B' holds a control character (0x09)");
-  EXPECT_EQ(Refusal({{"Gate", "a\r\n.JPG", "2019-05-03"}}),
-            "t.csv, row 2, column FileName: the name 'a??.JPG' holds a control character (0x0D)");
-  EXPECT_EQ(Refusal({{"Gate", "a", "2019-05-03"}, {"  ", "b", "2019-05-03"}}),
-            "t.csv, row 3, column Station: no location name");
-  // DEL is a control character too.
+            std::string("1 picture has") + kUnplacedHeader +
+                "  t.csv, row 3, column Station: the name 'Gate?B' holds a control character "
+                "(0x09)");
+  EXPECT_EQ(Refusal({{"Gate", "a\r\n.JPG", "2019-05-03"}, {"  ", "b", "2019-05-03"}}),
+            std::string("2 pictures have") + kUnplacedHeader +
+                "  t.csv, row 2, column FileName: the name 'a??.JPG' holds a control character "
+                "(0x0D)\n"
+                "  t.csv, row 3, column Station: no location name");
+  // DEL is a control character too, in a location's name and a picture's.
   EXPECT_EQ(Refusal({{"Gate\x7F"
                       "B",
-                      "a", "2019-05-03"}}),
-            "t.csv, row 2, column Station: the name 'Gate?B' holds a control character (0x7F)");
-  EXPECT_EQ(Refusal({{"Gate", "IMG_0001\x7F.JPG", "2019-05-03"}}),
-            "t.csv, row 2, column FileName: the name 'IMG_0001?.JPG' holds a control character "
-            "(0x7F)");
+                      "a", "2019-05-03"},
+                     {"Gate", "IMG_0001\x7F.JPG", "2019-05-03"}}),
+            std::string("2 pictures have") + kUnplacedHeader +
+                "  t.csv, row 2, column Station: the name 'Gate?B' holds a control character "
+                "(0x7F)\n"
+                "  t.csv, row 3, column FileName: the name 'IMG_0001?.JPG' holds a control "
+                "character (0x7F)");
+}
+
+// Pictures without a place and without a date are refused together, each
+// kind with its own option.
+TEST(PictureCollectionTest, RefusesUnplacedAndUndatedPicturesInOneMessage) {
+  EXPECT_EQ(Refusal({{"Gate", "a", "2019-05-03"}, {"", "b", "2019-05-03"}, {"Gate", "c", ""}}),
+            std::string("1 picture has") + kUnplacedHeader +
+                "  t.csv, row 3, column Station: no location name\n"
+                "1 picture has no usable date (--skip-undated leaves such pictures out):\n"
+                "  t.csv, row 4, column DateTimeOriginal: no date");
+}
+
+TEST(PictureCollectionTest, LeavesUnplacedPicturesOutWhenTold) {
+  CollectionRules rules;
+  rules.skip_unplaced = true;
+  PictureCollection collection(rules);
+  AddAll(collection, {{"Gate", "a", "2019-05-03"},
+                      {"", "b", "2019-05-03"},
+                      {"Gate\nB", "c", "2019-05-03"},
+                      {"Gate", "d\n.jpg", "2019-05-04"}});
+  MemorySink sink;
+  collection.WriteCatalogue(ShortNames{}, sink);
+  EXPECT_EQ(sink.written, "Gate                      a                         2019-05-03\r\n");
+  EXPECT_EQ(collection.unplaced_count(), 3U);
+  EXPECT_EQ(collection.Summary(),
+            "1 picture, 1 location, 3 pictures left out (0 undated, 3 unplaced)");
+}
+
+TEST(PictureCollectionTest, NamesDateFormatForDatesItCannotRead) {
+  CollectionRules rules;
+  rules.date_format_option = true;
+  PictureCollection collection(rules);
+  AddAll(collection, {{"Gate", "a", "03/05/2019"}, {"Gate", "b", "2019-02-30"}});
+  try {
+    collection.RefuseLeftOut();
+    ADD_FAILURE() << "not refused";
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "2 pictures have no usable date (--skip-undated leaves such pictures out; dates "
+              "written like '03/05/2019' are read with --date-format, which gives their form, "
+              "such as '%d/%m/%Y %H:%M' for 31/12/2019 23:59):\n"
+              "  t.csv, row 2, column DateTimeOriginal: '03/05/2019' is not a date in the form "
+              "YYYY-MM-DD hh:mm:ss\n"
+              "  t.csv, row 3, column DateTimeOriginal: '2019-02-30' is no real date or time of "
+              "day");
+  }
 }
 
 std::vector<Picture> WithUndated(int undated) {
@@ -258,12 +314,15 @@ TEST(PictureCollectionTest, RefusesUndatedPicturesListingTheFirstAndTheirCount) 
 }
 
 TEST(PictureCollectionTest, LeavesUndatedPicturesOutWhenTold) {
-  PictureCollection collection(true);
+  CollectionRules rules;
+  rules.skip_undated = true;
+  PictureCollection collection(rules);
   AddAll(collection, WithUndated(3));
   MemorySink sink;
   collection.WriteCatalogue(ShortNames{}, sink);
   EXPECT_EQ(sink.written, "Gate                      dated                     2019-05-03\r\n");
-  EXPECT_EQ(collection.Summary(), "1 picture, 1 location, 3 pictures left out");
+  EXPECT_EQ(collection.Summary(),
+            "1 picture, 1 location, 3 pictures left out (3 undated, 0 unplaced)");
 }
 
 }  // namespace

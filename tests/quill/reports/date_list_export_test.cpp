@@ -38,13 +38,15 @@ struct Exported {
   std::vector<std::string> warnings;
 };
 
-Exported Export(ExportFormat format, const std::string& date_list) {
+Exported Export(ExportFormat format, const std::string& date_list,
+                CamopEnds ends = CamopEnds::kWhole) {
   const DateList list = ReadDateList(date_list, "DateList.txt");
   StringSink sink;
   CsvWriter csv(sink);
   Exported exported;
-  WriteExport(format, list, "DateList.txt", csv,
-              [&](const std::string& warning) { exported.warnings.push_back(warning); });
+  WriteExport(
+      format, list, "DateList.txt", csv,
+      [&](const std::string& warning) { exported.warnings.push_back(warning); }, ends);
   exported.csv = sink.bytes();
   return exported;
 }
@@ -98,6 +100,25 @@ std::string OneDayPeriods(const std::string& name, int count) {
   return list;
 }
 
+// camtrapR's cameraOperation takes dates without times at noon: the setup
+// and retrieval days count half, the days of gaps between them none.
+TEST(DateListExport, CamopWithHalfEndsCountsTheSetupAndRetrievalDaysAsHalves) {
+  const Exported exported = Export(ExportFormat::kCamop, kSmallList, CamopEnds::kHalf);
+  EXPECT_EQ(exported.csv,
+            "location,2016-03-04,2016-03-05,2016-03-06,2016-03-07,2016-03-08,2016-03-09,"
+            "2016-03-10,2016-03-11,2016-03-12,2016-03-13,2016-03-14\n"
+            "North gate,NA,0.5,1,1,1,0,0,0,1,1,0.5\n"
+            "\"A, B\",NA,NA,NA,0.5,1,1,0.5,NA,NA,NA,NA\n"
+            "Shared,0.5,1,1,1,1,1,0,0,0,0.5,NA\n"
+            "One day,NA,NA,NA,NA,NA,NA,0.5,NA,NA,NA,NA\n"
+            "Empty,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
+  ASSERT_EQ(exported.warnings.size(), 1U);
+  EXPECT_EQ(exported.warnings[0],
+            "DateList.txt, line 13: location \"One day\": its whole record is one day, "
+            "2016-03-10, which is both its setup and its retrieval day and is written as 0.5; "
+            "camtrapR refuses such a station");
+}
+
 TEST(DateListExport, CttableLeavesOutWhatCamtrapRRefusesAndSaysSo) {
   const Exported exported = Export(ExportFormat::kCttable, kSmallList);
   EXPECT_EQ(exported.csv,
@@ -115,7 +136,7 @@ TEST(DateListExport, CttableLeavesOutWhatCamtrapRRefusesAndSaysSo) {
 }
 
 TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
-  // Ten gaps, across the end of February of a leap year; camtrapR reads nine.
+  // Ten gaps, and two across the end of February of a leap year.
   std::string list = OneDayPeriods("Busy", 11);
   list += DateListHeader("Leap") + "  2\r\n2016  2 26 2016  2 27\r\n2016  3  2 2016  3  3\r\n";
   list += DateListHeader("Two__parts") + "  1\r\n2016  3  1 2016  3  9\r\n";
@@ -127,19 +148,16 @@ TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
   EXPECT_NE(exported.csv.find("\nLeap,2016-02-26,2016-03-03,2016-02-28,2016-03-01,,"),
             std::string::npos);
   EXPECT_EQ(exported.csv.find("Two__parts"), std::string::npos);
-  ASSERT_EQ(exported.warnings.size(), 2U);
-  EXPECT_NE(exported.warnings[0].find("\"Busy\" has 10 gaps: camtrapR reads the columns Problem1 "
-                                      "to Problem9 only"),
-            std::string::npos);
-  EXPECT_NE(exported.warnings[1].find("\"Two__parts\" is left out of the table: its name holds "
+  ASSERT_EQ(exported.warnings.size(), 1U);
+  EXPECT_NE(exported.warnings[0].find("\"Two__parts\" is left out of the table: its name holds "
                                       "\"__\""),
             std::string::npos);
 }
 
 // Each warning of the camera-trap table comes just past its limit, never at
-// it: nine gaps are read by camtrapR, ten are not; a record of two days is a
-// setup and a retrieval, one of one day is not; one gap of a day fills the
-// Problem columns, periods that meet leave them empty; one "_" is a name.
+// it: a record of two days is a setup and a retrieval, one of one day is
+// not; one gap of a day fills the Problem columns, periods that meet leave
+// them empty; one "_" is a name, "__" is not.
 TEST(DateListExport, CttableWarnsJustPastEachLimit) {
   struct LimitCase {
     const char* name;
@@ -147,8 +165,6 @@ TEST(DateListExport, CttableWarnsJustPastEachLimit) {
     const char* warning;  // a part of the one warning; none when empty
   };
   const std::vector<LimitCase> cases = {
-      {"nine gaps", OneDayPeriods("Busy", 10), ""},
-      {"ten gaps", OneDayPeriods("Busy", 11), "\"Busy\" has 10 gaps: camtrapR reads"},
       {"two days", DateListHeader("A") + "  1\r\n2016  3  1 2016  3  2\r\n" + OneDayPeriods("B", 2),
        ""},
       {"one day", DateListHeader("A") + "  1\r\n2016  3  1 2016  3  1\r\n" + OneDayPeriods("B", 2),
