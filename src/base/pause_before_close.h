@@ -3,7 +3,7 @@
 namespace quill {
 
 // The name of the environment variable that makes PauseBeforeClose wait.
-inline constexpr char kPauseBeforeCloseVariable[] = "QUILLANDERBY_PAUSE_BEFORE_CLOSE";
+inline constexpr const char* kPauseBeforeCloseVariable = "QUILLANDERBY_PAUSE_BEFORE_CLOSE";
 inline constexpr int kLongestPauseBeforeClose = 60;
 
 // Waits, before a file that users keep is closed, as many seconds as the

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #ifndef _WIN32
-#include <signal.h>
+#include <csignal>
 #endif
 
 namespace quill {

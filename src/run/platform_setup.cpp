@@ -12,7 +12,8 @@
 #include <windows.h>
 #else
 #include <pthread.h>
-#include <signal.h>
+
+#include <array>
 #endif
 
 namespace quill {
@@ -57,7 +58,7 @@ void HandleStops() { SetConsoleCtrlHandler(StopOnConsoleEvent, TRUE); }
 
 #else
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array<int, 3> kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 
 void StopOnSignal(int number) {
   TakeStop();
