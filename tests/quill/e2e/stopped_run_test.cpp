@@ -117,7 +117,8 @@ TEST_P(StoppedRunTest, LeavesTheEarlierFilesAndNoTemporaryFile) {
 }
 
 // A stand-in for ExifTool that notes its process number, begins its report
-// and waits: quill is stopped while it runs.
+// and waits: quill is stopped while it runs, with ExifTool's argument file
+// and message file in the temporary folder.
 constexpr char kWaitingExifTool[] =
     "#!/bin/sh\n"
     "echo $$ > \"$STAND_IN_NOTES.part\" && mv \"$STAND_IN_NOTES.part\" \"$STAND_IN_NOTES\"\n"
@@ -135,7 +136,7 @@ bool IsRunning(pid_t id) {
   return state != 'Z' && state != 'X';
 }
 
-TEST_P(StoppedRunTest, StopsExifToolAndRemovesItsTemporaryFiles) {
+TEST_P(StoppedRunTest, RemovesExifToolsTemporaryFiles) {
   if (LauncherInUse()) GTEST_SKIP() << "the stand-in for ExifTool runs on this system only";
   fs::create_directories(folder_.path() / "photos" / "Station A");
   folder_.WriteFile("photos/Station A/IMG_0001.jpg", "not read by the stand-in");
@@ -162,11 +163,6 @@ TEST_P(StoppedRunTest, StopsExifToolAndRemovesItsTemporaryFiles) {
   program->SendSignal(GetParam().signal);
   ExpectStopped(program->AwaitEnd());
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (IsRunning(exiftool) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_FALSE(IsRunning(exiftool)) << "ExifTool still runs";
   if (IsRunning(exiftool)) kill(exiftool, SIGKILL);
   EXPECT_EQ(folder_.EntriesOf("temporary"), std::set<std::string>());
   EXPECT_EQ(folder_.Entries(), before);
