@@ -20,11 +20,22 @@ endif()
 install(TARGETS quillanderby quill RUNTIME DESTINATION ${QUILLANDERBY_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})
 
-# The copyright notices, those of the libraries built into quill among them,
-# go with every package; on Windows as a text file beside the programs.
+# The copyright notices, the project's MIT licence and those of the
+# libraries built into quill among them, go with every package. On Windows
+# they are a text file beside the programs, which also carries the notices
+# of the runtime that static linking puts into the programs there; it is
+# put together anew whenever either part changes.
 if(WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION .
-          RENAME copyright.txt)
+  set(quillanderby_notices ${PROJECT_SOURCE_DIR}/packaging/copyright
+                           ${PROJECT_SOURCE_DIR}/packaging/copyright-windows)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quillanderby_notices})
+  set(quillanderby_windows_copyright ${CMAKE_BINARY_DIR}/packaging/copyright.txt)
+  file(WRITE ${quillanderby_windows_copyright} "")
+  foreach(part ${quillanderby_notices})
+    file(READ ${part} text)
+    file(APPEND ${quillanderby_windows_copyright} "${text}")
+  endforeach()
+  install(FILES ${quillanderby_windows_copyright} DESTINATION .)
 else()
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
           DESTINATION ${QUILLANDERBY_INSTALL_DOCDIR})

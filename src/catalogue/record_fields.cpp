@@ -16,7 +16,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
   const char* field = kind == NumberFieldKind::kYear    ? "year"
                       : kind == NumberFieldKind::kMonth ? "month"
                                                         : "day";
-  throw FatalError("AllPictures.txt, line " + std::to_string(line_number) + ": the " + field +
+  throw FatalError(std::string(kCatalogueFileName) + ", line " + std::to_string(line_number) +
+                   ": the " + field +
                    " field holds a character that is not a digit, a blank or a leading sign");
 }
 

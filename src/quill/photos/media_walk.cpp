@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "quill/pictures/catalogue_names.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/progress.h"
+#include "quill/tables/utf8_text.h"
 
 namespace quill {
 namespace {
@@ -25,50 +27,6 @@ std::string LowerAscii(std::string_view text) {
   std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return LowerAscii(c); });
   return lower;
-}
-
-bool HoldsControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-  });
-}
-
-// What the first byte of a UTF-8 character says: how many bytes the
-// character has, and the range of the second one (narrower after some
-// first bytes, which leaves out overlong forms, surrogates and code points
-// beyond U+10FFFF). A length of 0: no first byte.
-struct Utf8Lead {
-  std::size_t length;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-};
-
-Utf8Lead LeadOf(unsigned char byte) {
-  if (byte < 0x80) return {1};
-  if (byte >= 0xC2 && byte <= 0xDF) return {2};
-  if (byte == 0xE0) return {3, 0xA0};
-  if (byte == 0xED) return {3, 0x80, 0x9F};
-  if (byte >= 0xE1 && byte <= 0xEF) return {3};
-  if (byte == 0xF0) return {4, 0x90};
-  if (byte == 0xF4) return {4, 0x80, 0x8F};
-  if (byte >= 0xF1 && byte <= 0xF3) return {4};
-  return {0};
-}
-
-// Whether `text` is well-formed UTF-8.
-bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const Utf8Lead lead = LeadOf(static_cast<unsigned char>(text[at]));
-    if (lead.length == 0 || text.size() - at < lead.length) return false;
-    for (std::size_t next = 1; next < lead.length; ++next) {
-      const auto byte = static_cast<unsigned char>(text[at + next]);
-      const bool second = next == 1;
-      if (byte < (second ? lead.low : 0x80) || byte > (second ? lead.high : 0xBF)) return false;
-    }
-    at += lead.length;
-  }
-  return true;
 }
 
 // The source folder as an absolute UTF-8 path with '/' between its folders
@@ -172,7 +130,7 @@ class MediaWalk {
   static std::string ReadErrorOf(const std::string& path, const fs::file_status& status,
                                  const std::error_code& status_error) {
     if (fs::is_regular_file(status)) {
-      if (HoldsControlCharacter(path)) {
+      if (FindControlCharacter(path) != std::string_view::npos) {
         return "its path holds a control character, which cannot be passed to ExifTool";
       }
       if (!IsUtf8(path)) return "its path is not UTF-8 text, which ExifTool cannot report on";
