@@ -129,8 +129,8 @@ TEST_F(KeptFileSafetyTest, FileSizeLimitEndsTheRunWithAMessageAndLeavesNothing) 
     limited.limits = {{RLIMIT_FSIZE, kLimit}};
     const RunOutcome outcome = Quill(test.arguments, {}, limited);
     EXPECT_TRUE(EndedWith(outcome, 1));
-    EXPECT_NE(outcome.diagnostics.find(std::string(test.kept) + " cannot be written: " +
-                                       std::strerror(EFBIG)),
+    EXPECT_NE(outcome.diagnostics.find(std::string(test.kept) +
+                                       " cannot be written: " + std::strerror(EFBIG)),
               std::string::npos)
         << outcome.diagnostics;
     EXPECT_EQ(folder_.ReadFile(test.kept), earlier);
