@@ -27,7 +27,7 @@
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
-#include "quill/system/quill_platform.h"
+#include "quill/system/processors.h"
 #include "quill/system/usage_error.h"
 
 namespace quill {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/pause_before_close.h"
 #include "base/stable_storage.h"
 #include "base/system_error.h"
 #include "quill/system/file_paths.h"
@@ -25,18 +26,29 @@ constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 // Bytes written between two hints to start writing them back to disk.
 [[maybe_unused]] constexpr std::size_t kWriteBackStep = std::size_t{32} << 20;
 
-// Puts the temporary file in the place of `path`, replacing what is there.
-bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+// Puts the temporary file in the place of `path`, replacing what is there,
+// and forgets it as unfinished in the same StopHold: from then on it is the
+// finished file, which a stop leaves.
+bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                   UnfinishedFile& unfinished) {
 #ifdef _WIN32
-  if (MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    return true;
+  {
+    const StopHold hold;
+    if (MoveFileExW(temporary.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      unfinished.Forget();
+      return true;
+    }
   }
-  errno = EACCES;
+  errno = ErrnoFromWindowsError(GetLastError());
   return false;
 #else
-  errno = 0;
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+  {
+    const StopHold hold;
+    errno = 0;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+    unfinished.Forget();
+  }
   // The rename itself reaches stable storage with the folder that holds it.
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,6 +81,7 @@ OutputFile::OutputFile(std::filesystem::path path, bool force)
   stem += ".part-" + std::to_string(ProcessNumber()) + "-";
   NewFile made = CreateNewFile(folder, stem);
   temporary_ = std::move(made.path);
+  unfinished_ = std::move(made.unfinished);
   file_ = made.file;
   if (file_ == nullptr) {
     const int error = errno;
@@ -127,6 +140,7 @@ void OutputFile::WriteBuffered() {
 }
 
 void OutputFile::Finish() {
+  PauseBeforeClose();
   WriteBuffered();
   if (const int error = FlushToStableStorage(file_); error != 0) Fail("cannot be written", error);
   std::FILE* file = file_;
@@ -142,17 +156,14 @@ void OutputFile::Finish() {
     RemoveTemporary();
     RefuseTaken();
   }
-  if (!MoveIntoPlace(temporary_, path_)) {
+  if (!MoveIntoPlace(temporary_, path_, unfinished_)) {
     const int error = errno;
     RemoveTemporary();
     Fail("cannot be put in place", error);
   }
 }
 
-void OutputFile::RemoveTemporary() {
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
-}
+void OutputFile::RemoveTemporary() { RemoveNewFile(temporary_, unfinished_); }
 
 void OutputFile::Fail(const std::string& what, int error) {
   if (file_ != nullptr) {
