@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "base/catalogue_source.h"
@@ -55,6 +56,18 @@ inline std::size_t TakeChunk(std::string_view bytes, std::size_t& offset, Sequen
   std::memcpy(destination, bytes.data() + offset, size);
   offset += size;
   return size;
+}
+
+// Runs `check` on one input: any exception that leaves it (it catches the
+// FatalError it expects itself) ends the process as a crash.
+template <typename Check>
+void RunWithoutEscapes(Check check) {
+  try {
+    check();
+  } catch (const std::exception& escaped) {
+    std::fprintf(stderr, "an exception other than FatalError escaped: %s\n", escaped.what());
+    std::abort();
+  }
 }
 
 }  // namespace quill::fuzz

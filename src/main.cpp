@@ -6,7 +6,7 @@
 #include "run/stdio_folder.h"
 
 int main() {
-  quill::PreparePlatform();
+  quill::PreparePlatform({});
   quill::StdioConsole console(stdin, stdout);
   quill::StdioFolder folder;
   return quill::MAIN(console, folder, quill::WriteDiagnostic);

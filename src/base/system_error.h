@@ -10,6 +10,13 @@ namespace quill {
 // whose failure it describes.
 std::string DescribeSystemError(int error);
 
+#ifdef _WIN32
+// The errno value that stands for a Windows error code (GetLastError), so
+// that a failure reads as it does on other systems: EEXIST, EACCES, ENOENT,
+// ENOSPC, ...; EIO for one without a match.
+int ErrnoFromWindowsError(unsigned long error);
+#endif
+
 // Throws FatalError with "`what`: " and the text of `error`.
 [[noreturn]] void FailWithSystemError(const std::string& what, int error);
 

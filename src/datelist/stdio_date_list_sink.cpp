@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "base/named_file.h"
+#include "base/pause_before_close.h"
 #include "base/stable_storage.h"
 #include "base/system_error.h"
+#include "base/unfinished_files.h"
 
 namespace quill {
 namespace {
@@ -22,10 +24,11 @@ class StdioDateListSink final : public DateListSink {
   StdioDateListSink& operator=(const StdioDateListSink&) = delete;
 
   // Creates the file, or empties it. Before this succeeds the sink owns no
-  // file, and an existing one that cannot be opened is never removed.
+  // file, and an existing one that cannot be opened is never removed. From
+  // the moment the file exists until it is closed, a stop of the run
+  // removes it too.
   void Create() {
-    errno = 0;
-    file_ = OpenNamedFile(path_, "wb");
+    file_ = CreateNamedFile(path_, ExistingFile::kEmptied, unfinished_);
     if (file_ == nullptr) FailWithSystemError(name_ + " cannot be created", errno);
     owns_file_ = true;
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -37,11 +40,22 @@ class StdioDateListSink final : public DateListSink {
   }
 
   void Close() override {
+    PauseBeforeClose();
     if (const int error = FlushToStableStorage(file_); error != 0) Fail(error);
     std::FILE* file = file_;
     file_ = nullptr;
-    errno = 0;
-    if (std::fclose(file) != 0) Fail(errno);
+    bool closed = false;
+    int error = 0;
+    {
+      // Closed and complete, the list is no longer a stop's to remove. The
+      // program runs one thread, so closing in the span is sound.
+      const StopHold hold;
+      errno = 0;
+      closed = std::fclose(file) == 0;
+      error = errno;
+      if (closed) unfinished_.Forget();
+    }
+    if (!closed) Fail(error);
     owns_file_ = false;
   }
 
@@ -51,7 +65,7 @@ class StdioDateListSink final : public DateListSink {
       file_ = nullptr;
     }
     owns_file_ = false;
-    return RemoveNamedFile(path_);
+    return RemoveNamedFile(path_, unfinished_);
   }
 
  private:
@@ -59,6 +73,7 @@ class StdioDateListSink final : public DateListSink {
 
   std::FILE* file_ = nullptr;
   bool owns_file_ = false;
+  UnfinishedFile unfinished_;
   std::string path_;
   std::string name_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,22 @@ TEST(FlushToStableStorageTest, ReportsAFailedWrite) {
   std::fputs("no room", full);
   EXPECT_EQ(FlushToStableStorage(full), ENOSPC);
   std::fclose(full);
+}
+
+// A stream whose every write fails without setting errno, as a C library
+// may leave it.
+ssize_t FailSilently(void* /*cookie*/, const char* /*bytes*/, std::size_t /*size*/) { return -1; }
+
+// The flush failed, whatever errno says: it is never taken for a success.
+TEST(FlushToStableStorageTest, ReportsAFailedWriteThatSetNoErrorNumber) {
+  cookie_io_functions_t functions{};
+  functions.write = FailSilently;
+  std::FILE* silent = fopencookie(nullptr, "wb", functions);
+  ASSERT_NE(silent, nullptr);
+  std::fputs("lost", silent);
+  errno = 0;
+  EXPECT_EQ(FlushToStableStorage(silent), EIO);
+  std::fclose(silent);
 }
 
 }  // namespace

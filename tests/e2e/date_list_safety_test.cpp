@@ -138,7 +138,7 @@ TEST_F(EndToEndTest, NoPartialDateListAtAnyMemoryLimit) {
   for (rlim_t limit = rlim_t{16} << 20; !completed && limit <= (rlim_t{1} << 30); limit += kStep) {
     SCOPED_TRACE(::testing::Message() << "address space of " << (limit >> 20) << " MiB");
     WriteDateList(EarlierDateList());
-    const RunOutcome outcome = Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, limit}}, {}});
+    const RunOutcome outcome = Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, limit}}, {}, {}});
     if (outcome.ExitStatus() == 0) {
       ExpectRun(outcome, {asked + kSuccess, 0, complete});
       completed = true;

@@ -35,7 +35,7 @@ TEST_F(EndToEndTest, FileSizeLimitCutsTheDateList) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // Not death by SIGXFSZ; the part written is removed.
-  ExpectRun(Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_FSIZE, kLimit}}, {}}),
+  ExpectRun(Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_FSIZE, kLimit}}, {}, {}}),
             {SeasonAsked(), 127, std::nullopt});
 }
 
@@ -43,14 +43,15 @@ TEST_F(EndToEndTest, StandardOutputOnAFullDisk) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // The banner cannot be written: the run ends before the date list is made.
-  ExpectRun(Run("7\n\n", {OutputTarget::kFullDevice, {}, {}}), {"", 127, EarlierDateList()});
+  ExpectRun(Run("7\n\n", {OutputTarget::kFullDevice, {}, {}, {}}), {"", 127, EarlierDateList()});
 }
 
 TEST_F(EndToEndTest, StandardOutputPipeWithoutReader) {
   WriteCatalogue(SeasonCatalogue());
   WriteDateList(EarlierDateList());
   // Not death by SIGPIPE.
-  ExpectRun(Run("7\n\n", {OutputTarget::kPipeWithoutReader, {}, {}}), {"", 127, EarlierDateList()});
+  ExpectRun(Run("7\n\n", {OutputTarget::kPipeWithoutReader, {}, {}, {}}),
+            {"", 127, EarlierDateList()});
 }
 
 TEST_F(EndToEndTest, StandardOutputReaderLeavesAfterTheQuestion) {
@@ -83,7 +84,7 @@ TEST_F(EndToEndTest, TooLittleMemoryForTheTables) {
   WriteDateList(EarlierDateList());
 
   const RunOutcome outcome =
-      Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, rlim_t{24} << 20}}, {}});
+      Run("7\n\n", {OutputTarget::kPipe, {{RLIMIT_AS, rlim_t{24} << 20}}, {}, {}});
   ExpectStatus(outcome, 127);
   // The tables are made before the question; tables that grow while filing
   // would run out of memory after it. Either way nothing follows.

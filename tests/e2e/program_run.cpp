@@ -88,7 +88,8 @@ std::vector<sock_filter> FilterFailing(const std::vector<int>& calls) {
 // failure is reported to the parent as an errno value through `report`.
 [[noreturn]] void StartChild(const char* folder, int input, int output, int errors, int report,
                              const std::vector<ResourceLimit>& limits,
-                             std::vector<sock_filter>& filter, char* const* argv) {
+                             std::vector<sock_filter>& filter, char* const* argv,
+                             char* const* environment) {
   int error = 0;
   if (chdir(folder) != 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 || dup2(errors, 2) < 0) {
     error = errno;
@@ -112,11 +113,31 @@ std::vector<sock_filter> FilterFailing(const std::vector<int>& calls) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execvp(argv[0], argv);
+    // So do the stop signals, which a test may send.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    execvpe(argv[0], argv, environment);
     error = errno;
   }
   [[maybe_unused]] const ssize_t written = write(report, &error, sizeof error);
   _exit(127);
+}
+
+// The test's environment with `changes` made: each "NAME=value".
+std::vector<std::string> EnvironmentWith(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view text(*variable);
+    const std::string_view name = text.substr(0, text.find('='));
+    if (std::none_of(changes.begin(), changes.end(),
+                     [&](const auto& change) { return change.first == name; })) {
+      variables.emplace_back(text);
+    }
+  }
+  for (const auto& [name, value] : changes) variables.push_back(name + "=" + value);
+  return variables;
 }
 
 }  // namespace
@@ -126,6 +147,11 @@ bool CanFailSystemCalls() { return kAuditArch != 0; }
 int RunOutcome::ExitStatus() const {
   if (!launch_error.empty() || timed_out || !WIFEXITED(wait_status)) return -1;
   return WEXITSTATUS(wait_status);
+}
+
+int RunOutcome::Signal() const {
+  if (!launch_error.empty() || timed_out || !WIFSIGNALED(wait_status)) return 0;
+  return WTERMSIG(wait_status);
 }
 
 std::string RunOutcome::Describe() const {
@@ -172,11 +198,17 @@ RunningProgram::RunningProgram(const std::vector<std::string>& command,
   argv.push_back(nullptr);
   const std::string folder_name = folder.string();
   std::vector<sock_filter> filter = FilterFailing(options.calls_failing_with_eio);
+  const std::vector<std::string> variables = EnvironmentWith(options.environment);
+  std::vector<char*> environment;
+  for (const std::string& variable : variables) {
+    environment.push_back(const_cast<char*>(variable.c_str()));
+  }
+  environment.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
     StartChild(folder_name.c_str(), input.read, child_output, errors.write, report.write,
-               options.limits, filter, argv.data());
+               options.limits, filter, argv.data(), environment.data());
   }
   const int fork_error = errno;
   CloseEnd(input.read);
@@ -279,6 +311,22 @@ bool RunningProgram::AwaitOutput(std::string_view ending) {
 
 void RunningProgram::DropOutputReader() { CloseEnd(output_); }
 
+bool RunningProgram::AwaitCondition(const std::function<bool()>& condition) {
+  while (!condition()) {
+    if (!outcome_.launch_error.empty() || PastDeadline()) return false;
+    PumpOnce(5);
+    if (TryReap()) {
+      DrainAfterExit();
+      return condition();
+    }
+  }
+  return true;
+}
+
+void RunningProgram::SendSignal(int number) const {
+  if (pid_ > 0 && !reaped_) kill(pid_, number);
+}
+
 // Once the process has ended, everything it wrote is in the pipes; what is
 // there is taken without waiting for an end of file, which a process that
 // inherited the pipes (a server that a launcher starts, say) could hold back.
@@ -291,6 +339,12 @@ void RunningProgram::DrainAfterExit() {
 
 RunOutcome RunningProgram::Finish() {
   close_input_when_sent_ = true;
+  return Collect();
+}
+
+RunOutcome RunningProgram::AwaitEnd() { return Collect(); }
+
+RunOutcome RunningProgram::Collect() {
   if (!outcome_.launch_error.empty()) {
     // The child reported why it could not start and is ending on its own.
     while (!reaped_ && waitpid(pid_, &outcome_.wait_status, 0) < 0 && errno == EINTR) {
@@ -313,6 +367,15 @@ RunOutcome RunningProgram::Finish() {
   }
   CloseEnd(input_);
   return outcome_;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 RunOutcome RunProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Whether the tests, and so the programs of the same build, are built with
@@ -42,7 +44,15 @@ struct LaunchOptions {
   // a disk that fails under it: a seccomp filter set in the child just
   // before the program starts. Needs CanFailSystemCalls().
   std::vector<int> calls_failing_with_eio;
+  // Variables set in the program's environment (name, value), over those
+  // of the test.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
+
+// The exit status that Wine gives for a Windows program that Ctrl-C ends
+// (STATUS_CONTROL_C_EXIT, 0xC000013A, of which the exit status keeps the low
+// byte). Wine hands a SIGINT to such a program as Ctrl-C.
+inline constexpr int kControlCExitStatus = 0x3A;
 
 // Whether this system lets a test make system calls of the program fail
 // (Linux on x86-64 or AArch64).
@@ -58,6 +68,8 @@ struct RunOutcome {
 
   // The exit status, or -1 when the process did not end by exiting.
   int ExitStatus() const;
+  // The signal that ended the process, or 0 when none did.
+  int Signal() const;
   // "exit status 127", "killed by signal 13", "timed out", ...
   std::string Describe() const;
 };
@@ -83,14 +95,24 @@ class RunningProgram {
   bool AwaitOutput(std::string_view ending);
   // Closes the test's end of the standard output pipe: the reader has gone.
   void DropOutputReader();
+  // Waits, reading what the program writes, until `condition` holds. False
+  // when the program ended or ran out of time first.
+  bool AwaitCondition(const std::function<bool()>& condition);
+  // Sends the signal `number` to the program (to its launcher, where one
+  // runs it).
+  void SendSignal(int number) const;
   // Sends what is queued, closes standard input, collects both output
   // streams and waits for the process to end.
   RunOutcome Finish();
+  // The same with standard input left open: the process ends by itself
+  // (a signal sent to it), not at the end of its input.
+  RunOutcome AwaitEnd();
 
   const std::string& output() const { return outcome_.output; }
 
  private:
   void PumpOnce(int timeout_ms);
+  RunOutcome Collect();
   bool TryReap();
   void DrainAfterExit();
   void KillNow();
@@ -106,6 +128,13 @@ class RunningProgram {
   std::chrono::steady_clock::time_point deadline_;
   RunOutcome outcome_;
 };
+
+// Waits until `condition` holds, looking every few milliseconds, for at most
+// `limit`; whether it holds. For what a launcher finishes after the process
+// it started has ended: Wine removes a file that a Windows program removed
+// while the file was open only once it has closed the program's handles,
+// a moment after the program's end is seen.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
 // Runs the program once in `folder` with `input` on standard input.
 RunOutcome RunProgram(const std::vector<std::string>& command, const std::filesystem::path& folder,

@@ -15,6 +15,7 @@
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
 #include "quill/commands/utc_offset_option.h"
+#include "quill/photos/exiftool_process.h"
 #include "quill/photos/media_walk.h"
 #include "quill/pictures/clock_check.h"
 #include "quill/pictures/picture_collection.h"
@@ -26,6 +27,7 @@
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_file.h"
+#include "quill/system/processors.h"
 #include "quill/system/usage_error.h"
 
 namespace quill {
@@ -60,14 +62,15 @@ struct OptionUse {
   const char* option;
   unsigned kinds;
 };
-constexpr std::array<OptionUse, 8> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
+constexpr std::array<OptionUse, 9> kOptionUses = {{{"--location-level", kPhotos | kTimelapse},
                                                    {"--location-field", kCamtrapDp},
                                                    {"--location-column", kColumnKinds},
                                                    {"--picture-column", kColumnKinds},
                                                    {"--date-column", kColumnKinds},
                                                    {"--date-format", kColumnKinds},
                                                    {"--ext", kPhotos},
-                                                   {"--video-times", kPhotos}}};
+                                                   {"--video-times", kPhotos},
+                                                   {"--jobs", kPhotos}}};
 
 struct CatalogueOptions {
   std::string kind;
@@ -83,6 +86,11 @@ struct CatalogueOptions {
   std::string utc_offset;
   std::string video_times = "as-written";
 };
+
+// --jobs without a value: a process for each processor, as many as may run.
+int DefaultJobs() {
+  return static_cast<int>(std::min<std::size_t>(CountProcessors(), kMostExifToolProcesses));
+}
 
 std::vector<std::string> KindNames() {
   std::vector<std::string> names;
@@ -284,6 +292,7 @@ constexpr const char* kFooter =
   photos      location: the folder at --location-level below SOURCE; picture: the file name;
               date: DateTimeOriginal, else CreateDate, else MediaCreateDate, read by ExifTool;
               videos' QuickTime dates as written, as camtrapR reads them (--video-times utc)
+              (--jobs processes at once, each a share of the files)
   camtrap-dp  the deployments and media tables that SOURCE's datapackage.json lists (without one,
               deployments.csv and media.csv); location: the deployment's locationName
               (--location-field); picture: fileName; date: timestamp, in its own offset
@@ -408,6 +417,17 @@ Command AddCatalogueCommand(CLI::App& app) {
       ->delimiter(',')
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  options->source.jobs = DefaultJobs();
+  command
+      ->add_option("--jobs", options->source.jobs,
+                   "How many ExifTool processes read the dates at once, each a share of the "
+                   "files in the order of the walk, 1 to " +
+                       std::to_string(kMostExifToolProcesses) +
+                       " (photos; default: one for each processor, at most " +
+                       std::to_string(kMostExifToolProcesses) + ": here " +
+                       std::to_string(options->source.jobs) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1, static_cast<int>(kMostExifToolProcesses)));
   return {command, [options, command] { return RunCatalogue(*command, *options); }};
 }
 

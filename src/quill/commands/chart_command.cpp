@@ -29,6 +29,19 @@ struct ChartOptions {
   bool no_pictures = false;
 };
 
+// The survey's name, for the chart's title: the name of the folder that
+// holds the date list.
+std::string SurveyName(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path path =
+      std::filesystem::absolute(PathFromUtf8(folder.empty() ? "." : folder), error);
+  if (error) return folder;
+  path = path.lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();  // "survey/", or "." made absolute
+  const std::string name = Utf8FromPath(path.filename());
+  return name.empty() ? Utf8FromPath(path) : name;
+}
+
 int RunChart(const ChartOptions& options) {
   const std::string output =
       options.output.empty() ? PathInFolder(options.folder, kChartFileName) : options.output;
@@ -46,9 +59,11 @@ int RunChart(const ChartOptions& options) {
       WriteMessage("no " + catalogue + ": the chart has no strips of pictures");
     }
   }
-  const std::string svg = DrawDateListChart(list, date_list_path, pictures ? &*pictures : nullptr);
+  const std::string svg =
+      DrawDateListChart(list, SurveyName(options.folder), pictures ? &*pictures : nullptr);
   file.Write(svg);
   file.Finish();
+  WriteMessage("chart written to " + output + ", to open in a web browser");
   return kQuillSuccess;
 }
 
@@ -71,7 +86,9 @@ Command AddChartCommand(CLI::App& app) {
   command->footer(
       "Draws one row per location, in the order of the date list: a bar for each\n"
       "period, each gap left empty and labelled with its days, a time axis with\n"
-      "months and years. Hovering over a bar shows its location, dates and days.\n"
+      "months and years (and days, for a span of about three months or less),\n"
+      "under a title (FOLDER's name and the span of the dates) and a legend.\n"
+      "Hovering over a bar shows its location, dates and days.\n"
       "Where FOLDER/AllPictures.txt is there, a thin strip under the bars shows the\n"
       "pictures per day. The SVG is self-contained: open it in any web browser.\n"
       "\n"

@@ -3,20 +3,25 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
 #include "base/system_error.h"
+#include "quill/system/child_processes.h"
 #include "quill/system/temporary_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
+#include <atomic>
 #include <system_error>
 
 #include "quill/system/file_paths.h"
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +42,28 @@ constexpr std::string_view kHowToInstall =
     "https://exiftool.org, rename exiftool(-k).exe to exiftool.exe and put it, with its "
     "exiftool_files folder, beside quill.exe or in a folder on PATH; on other systems, see "
     "https://exiftool.org/install.html";
+
+// Refuses to go on with a process that RunningChildProcesses() has no room
+// for, once it has been stopped.
+[[noreturn]] void FailWithTooManyChildren() {
+  throw FatalError("quill cannot keep track of more than " + std::to_string(kMostChildProcesses) +
+                   " processes at once");
+}
+
+// One started ExifTool, with quill's end of its output (for each system
+// below).
+class RunningExifTool;
+
+// The processes, each with its temporary file of messages; all stopped
+// before any is reaped when they go away early.
+struct Processes {
+  Processes() = default;
+  ~Processes();
+  Processes(const Processes&) = delete;
+  Processes& operator=(const Processes&) = delete;
+  std::vector<std::unique_ptr<TemporaryFile>> messages;
+  std::vector<std::unique_ptr<RunningExifTool>> running;
+};
 
 #ifdef _WIN32
 
@@ -104,11 +131,102 @@ std::filesystem::path FindExifTool() {
   return {};
 }
 
-// The started ExifTool, stopped when it goes away before it has ended.
+// Makes a pipe for one process's standard output: quill's end `ours` is a
+// named pipe opened for overlapped reads, so that one thread waits for the
+// outputs of all the processes at once; the process's end `theirs` is an
+// ordinary handle that it inherits.
+void MakeOutputPipe(Handle& ours, Handle& theirs, SECURITY_ATTRIBUTES& inheritable) {
+  static std::atomic<unsigned> made{0};
+  const std::wstring name = L"\\\\.\\pipe\\quill-" + std::to_wstring(GetCurrentProcessId()) +
+                            L"-exiftool-" + std::to_wstring(made.fetch_add(1));
+  *ours.out() = CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+      static_cast<DWORD>(kOutputBlock), 0, nullptr);
+  if (!ours.valid()) FailWithWindowsError("a pipe for ExifTool cannot be made");
+  *theirs.out() = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (!theirs.valid()) FailWithWindowsError("a pipe for ExifTool cannot be made");
+}
+
+// One started ExifTool, with quill's end of its output: stopped when it
+// goes away before it has ended, and its read given up first.
 class RunningExifTool {
  public:
   RunningExifTool(const std::filesystem::path& program, const std::filesystem::path& arguments,
-                  HANDLE input, HANDLE output, HANDLE errors) {
+                  const std::filesystem::path& messages)
+      : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), block_(kOutputBlock) {
+    if (!event_.valid()) FailWithWindowsError("ExifTool cannot be started");
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Handle output_end;  // ExifTool's
+    MakeOutputPipe(output_, output_end, inheritable);
+    Handle errors(CreateFileW(messages.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!errors.valid() || !input.valid()) FailWithWindowsError("ExifTool cannot be started");
+    Start(program, arguments, input.get(), output_end.get(), errors.get());
+    // The pipe ends when ExifTool's end of it is closed: quill holds none
+    // once these handles go.
+  }
+  ~RunningExifTool() {
+    if (reading_) {
+      CancelIoEx(output_.get(), &overlapped_);
+      DWORD got = 0;
+      GetOverlappedResult(output_.get(), &overlapped_, &got, TRUE);
+    }
+    Stop();
+    Reap();
+  }
+  RunningExifTool(const RunningExifTool&) = delete;
+  RunningExifTool& operator=(const RunningExifTool&) = delete;
+
+  // Asks for the next bytes of the output; false when it has ended.
+  bool StartRead() {
+    overlapped_ = OVERLAPPED{};
+    overlapped_.hEvent = event_.get();
+    if (ReadFile(output_.get(), block_.data(), static_cast<DWORD>(block_.size()), nullptr,
+                 &overlapped_) != 0 ||
+        GetLastError() == ERROR_IO_PENDING) {
+      reading_ = true;
+      return true;
+    }
+    if (GetLastError() == ERROR_BROKEN_PIPE) return false;
+    FailWithWindowsError("ExifTool's output cannot be read");
+  }
+  // Signalled when the read asked for is done.
+  HANDLE event() const { return event_.get(); }
+  // The bytes the read brought, in `bytes`; false when the output has
+  // ended instead.
+  bool FinishRead(std::string_view& bytes) {
+    reading_ = false;
+    DWORD got = 0;
+    if (GetOverlappedResult(output_.get(), &overlapped_, &got, FALSE) == 0) {
+      if (GetLastError() == ERROR_BROKEN_PIPE) return false;
+      FailWithWindowsError("ExifTool's output cannot be read");
+    }
+    bytes = std::string_view(block_.data(), got);
+    return true;
+  }
+
+  // Waits for the end of the process, whose output has ended.
+  ExifToolEnd Wait() {
+    WaitForSingleObject(process_.get(), INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process_.get(), &status);
+    Reap();
+    ExifToolEnd end;
+    end.status = static_cast<int>(status);
+    return end;
+  }
+  void Stop() {
+    if (process_.valid()) TerminateProcess(process_.get(), 1);
+  }
+
+ private:
+  void Start(const std::filesystem::path& program, const std::filesystem::path& arguments,
+             HANDLE input, HANDLE output, HANDLE errors) {
     std::array<HANDLE, 3> inherited = {input, output, errors};
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
@@ -117,7 +235,8 @@ class RunningExifTool {
     if (InitializeProcThreadAttributeList(attributes, 1, 0, &size) == 0) {
       FailWithWindowsError("ExifTool cannot be started");
     }
-    // Only these three handles go to ExifTool, none other that quill holds.
+    // Only these three handles go to ExifTool, none other that quill holds
+    // (the other processes' pipes among them).
     const bool listed =
         UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
                                   inherited.data(), sizeof inherited, nullptr, nullptr) != 0;
@@ -143,71 +262,76 @@ class RunningExifTool {
       FailWithWindowsError("ExifTool (" + Utf8FromPath(program) + ") cannot be started");
     }
     CloseHandle(started.hThread);
+    if (!RunningChildProcesses().Add(started.hProcess)) {
+      TerminateProcess(started.hProcess, 1);
+      WaitForSingleObject(started.hProcess, INFINITE);
+      CloseHandle(started.hProcess);
+      FailWithTooManyChildren();
+    }
     *process_.out() = started.hProcess;
   }
-  ~RunningExifTool() {
-    if (!ended_) {
-      TerminateProcess(process_.get(), 1);
-      WaitForSingleObject(process_.get(), INFINITE);
-    }
-  }
-  RunningExifTool(const RunningExifTool&) = delete;
-  RunningExifTool& operator=(const RunningExifTool&) = delete;
-
-  ExifToolEnd Wait() {
+  void Reap() {
+    if (!process_.valid()) return;
     WaitForSingleObject(process_.get(), INFINITE);
-    ended_ = true;
-    DWORD status = 0;
-    GetExitCodeProcess(process_.get(), &status);
-    ExifToolEnd end;
-    end.status = static_cast<int>(status);
-    return end;
+    RunningChildProcesses().Remove(process_.get());
+    process_.Close();
   }
 
- private:
   Handle process_;
-  bool ended_ = false;
+  Handle output_;
+  Handle event_;
+  OVERLAPPED overlapped_{};
+  bool reading_ = false;
+  std::vector<char> block_;
 };
 
-ExifToolEnd RunAndRead(const std::filesystem::path& arguments,
-                       const std::filesystem::path& messages,
-                       const std::function<void(std::string_view)>& take_output) {
+void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& processes,
+                const ExifToolListener& listener) {
   const std::filesystem::path program = FindExifTool();
   if (program.empty()) {
     throw FatalError(
         "ExifTool cannot be found: exiftool.exe is neither beside quill.exe nor on PATH. " +
         std::string(kHowToInstall));
   }
-  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  Handle output;
-  Handle output_end;  // ExifTool's
-  if (CreatePipe(output.out(), output_end.out(), &inheritable, 0) == 0 ||
-      SetHandleInformation(output.get(), HANDLE_FLAG_INHERIT, 0) == 0) {
-    FailWithWindowsError("a pipe for ExifTool cannot be made");
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    processes.running.push_back(
+        std::make_unique<RunningExifTool>(program, arguments[at], processes.messages[at]->path()));
   }
-  Handle errors(CreateFileW(messages.c_str(), GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!errors.valid() || !input.valid()) FailWithWindowsError("ExifTool cannot be started");
-  RunningExifTool exiftool(program, arguments, input.get(), output_end.get(), errors.get());
-  // The pipe ends when ExifTool's end of it is closed: quill holds none.
-  output_end.Close();
-  errors.Close();
-  input.Close();
-  std::vector<char> block(kOutputBlock);
-  for (;;) {
-    DWORD got = 0;
-    if (ReadFile(output.get(), block.data(), static_cast<DWORD>(block.size()), &got, nullptr) ==
-        0) {
-      if (GetLastError() == ERROR_BROKEN_PIPE) break;
+  const auto end = [&](std::size_t at) {
+    ExifToolEnd ended = processes.running[at]->Wait();
+    ended.messages = processes.messages[at]->ReadStart(kMessageBytes);
+    listener.take_end(at, ended);
+  };
+  // The processes whose reads are under way, and the events that say a
+  // read is done.
+  std::vector<std::size_t> reading;
+  std::vector<HANDLE> events;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    if (processes.running[at]->StartRead()) {
+      reading.push_back(at);
+    } else {
+      end(at);
+    }
+  }
+  while (!reading.empty()) {
+    events.clear();
+    for (const std::size_t at : reading) events.push_back(processes.running[at]->event());
+    const DWORD done =
+        WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, INFINITE);
+    if (done >= WAIT_OBJECT_0 + events.size()) {
       FailWithWindowsError("ExifTool's output cannot be read");
     }
-    if (got == 0) break;
-    take_output(std::string_view(block.data(), got));
+    const std::size_t place = done - WAIT_OBJECT_0;
+    const std::size_t at = reading[place];
+    RunningExifTool& process = *processes.running[at];
+    std::string_view bytes;
+    const bool more = process.FinishRead(bytes);
+    if (more && !bytes.empty()) listener.take_output(at, bytes);
+    if (!more || !process.StartRead()) {
+      reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(place));
+      end(at);
+    }
   }
-  return exiftool.Wait();
 }
 
 #else
@@ -229,10 +353,50 @@ class Descriptor {
   int descriptor_;
 };
 
-// The started ExifTool, stopped when it goes away before it has ended.
+// One started ExifTool, with quill's end of its output: stopped when it
+// goes away before it has ended.
 class RunningExifTool {
  public:
-  RunningExifTool(const std::filesystem::path& arguments, int input, int output, int errors) {
+  RunningExifTool(const std::filesystem::path& arguments, const std::filesystem::path& messages) {
+    std::array<int, 2> ends{};
+    if (pipe2(ends.data(), O_CLOEXEC) != 0) {
+      FailWithSystemError("a pipe for ExifTool cannot be made", errno);
+    }
+    output_ = std::make_unique<Descriptor>(ends[0]);
+    const Descriptor output_end(ends[1]);  // ExifTool's
+    const Descriptor errors(open(messages.c_str(), O_WRONLY | O_CLOEXEC));
+    const Descriptor input(open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (errors.get() < 0 || input.get() < 0) {
+      FailWithSystemError("ExifTool cannot be started", errno);
+    }
+    Start(arguments, input.get(), output_end.get(), errors.get());
+    // The pipe ends when ExifTool's end of it is closed: quill holds none
+    // once these descriptors go.
+  }
+  ~RunningExifTool() {
+    Stop();
+    Reap();
+  }
+  RunningExifTool(const RunningExifTool&) = delete;
+  RunningExifTool& operator=(const RunningExifTool&) = delete;
+
+  int output() const { return output_->get(); }
+  void CloseOutput() { output_->Close(); }
+
+  // Waits for the end of the process, whose output has ended.
+  ExifToolEnd Wait() {
+    const int status = Reap();
+    ExifToolEnd end;
+    end.exited = WIFEXITED(status);
+    end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    return end;
+  }
+  void Stop() const {
+    if (process_ > 0) kill(process_, SIGKILL);
+  }
+
+ private:
+  void Start(const std::filesystem::path& arguments, int input, int output, int errors) {
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     posix_spawn_file_actions_init(&actions);
@@ -257,8 +421,9 @@ class RunningExifTool {
     std::string file = arguments.string();
     std::array<char*, 6> argv = {program.data(),   config.data(), no_config.data(),
                                  read_file.data(), file.data(),   nullptr};
+    pid_t process = -1;
     const int error =
-        posix_spawnp(&process_, program.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawnp(&process, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error == ENOENT) {
@@ -266,26 +431,23 @@ class RunningExifTool {
                        std::string(kHowToInstall));
     }
     if (error != 0) FailWithSystemError("ExifTool cannot be started", error);
-  }
-  ~RunningExifTool() {
-    if (process_ > 0) {
-      kill(process_, SIGKILL);
-      WaitForEnd();
+    if (!RunningChildProcesses().Add(process)) {
+      kill(process, SIGKILL);
+      while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      FailWithTooManyChildren();
     }
+    process_ = process;
   }
-  RunningExifTool(const RunningExifTool&) = delete;
-  RunningExifTool& operator=(const RunningExifTool&) = delete;
-
-  ExifToolEnd Wait() {
-    const int status = WaitForEnd();
-    ExifToolEnd end;
-    end.exited = WIFEXITED(status);
-    end.status = end.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    return end;
-  }
-
- private:
-  int WaitForEnd() {
+  // Waits for the process to end, takes it out of the table while it is a
+  // zombie, then reaps it; its wait status.
+  int Reap() {
+    if (process_ <= 0) return 0;
+    siginfo_t ended{};
+    while (waitid(P_PID, static_cast<id_t>(process_), &ended, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    RunningChildProcesses().Remove(process_);
     int status = 0;
     while (waitpid(process_, &status, 0) < 0 && errno == EINTR) {
     }
@@ -294,37 +456,48 @@ class RunningExifTool {
   }
 
   pid_t process_ = -1;
+  std::unique_ptr<Descriptor> output_;
 };
 
-ExifToolEnd RunAndRead(const std::filesystem::path& arguments,
-                       const std::filesystem::path& messages,
-                       const std::function<void(std::string_view)>& take_output) {
-  std::array<int, 2> ends{};
-  if (pipe2(ends.data(), O_CLOEXEC) != 0) {
-    FailWithSystemError("a pipe for ExifTool cannot be made", errno);
+void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& processes,
+                const ExifToolListener& listener) {
+  std::vector<pollfd> outputs;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    processes.running.push_back(
+        std::make_unique<RunningExifTool>(arguments[at], processes.messages[at]->path()));
+    outputs.push_back({processes.running.back()->output(), POLLIN, 0});
   }
-  Descriptor output(ends[0]);
-  Descriptor output_end(ends[1]);  // ExifTool's
-  Descriptor errors(open(messages.c_str(), O_WRONLY | O_CLOEXEC));
-  Descriptor input(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (errors.get() < 0 || input.get() < 0) FailWithSystemError("ExifTool cannot be started", errno);
-  RunningExifTool exiftool(arguments, input.get(), output_end.get(), errors.get());
-  // The pipe ends when ExifTool's end of it is closed: quill holds none.
-  output_end.Close();
-  errors.Close();
-  input.Close();
   std::vector<char> block(kOutputBlock);
-  for (;;) {
-    const ssize_t got = read(output.get(), block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) FailWithSystemError("ExifTool's output cannot be read", errno);
-    if (got == 0) break;
-    take_output(std::string_view(block.data(), static_cast<std::size_t>(got)));
+  for (std::size_t open = outputs.size(); open > 0;) {
+    if (poll(outputs.data(), outputs.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      FailWithSystemError("ExifTool's output cannot be read", errno);
+    }
+    for (std::size_t at = 0; at < outputs.size(); ++at) {
+      if (outputs[at].fd < 0 || outputs[at].revents == 0) continue;
+      const ssize_t got = read(outputs[at].fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) FailWithSystemError("ExifTool's output cannot be read", errno);
+      if (got > 0) {
+        listener.take_output(at, std::string_view(block.data(), static_cast<std::size_t>(got)));
+        continue;
+      }
+      RunningExifTool& process = *processes.running[at];
+      process.CloseOutput();
+      outputs[at].fd = -1;  // poll passes it over from now on
+      --open;
+      ExifToolEnd end = process.Wait();
+      end.messages = processes.messages[at]->ReadStart(kMessageBytes);
+      listener.take_end(at, end);
+    }
   }
-  return exiftool.Wait();
 }
 
 #endif
+
+Processes::~Processes() {
+  for (const std::unique_ptr<RunningExifTool>& process : running) process->Stop();
+}
 
 }  // namespace
 
@@ -332,13 +505,18 @@ std::string DescribeExifToolEnd(const ExifToolEnd& end) {
   return (end.exited ? "exit status " : "signal ") + std::to_string(end.status);
 }
 
-ExifToolEnd RunExifTool(const std::filesystem::path& arguments,
-                        const std::function<void(std::string_view)>& take_output) {
-  TemporaryFile messages("exiftool-messages");
-  messages.Close();
-  ExifToolEnd end = RunAndRead(arguments, messages.path(), take_output);
-  end.messages = messages.ReadStart(kMessageBytes);
-  return end;
+void RunExifTools(const std::vector<std::filesystem::path>& arguments,
+                  const ExifToolListener& listener) {
+  if (arguments.size() > kMostExifToolProcesses) {
+    throw FatalError("quill runs at most " + std::to_string(kMostExifToolProcesses) +
+                     " ExifTool processes at once");
+  }
+  Processes processes;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    processes.messages.push_back(std::make_unique<TemporaryFile>("exiftool-messages"));
+    processes.messages.back()->Close();
+  }
+  RunAndRead(arguments, processes, listener);
 }
 
 }  // namespace quill

@@ -90,7 +90,11 @@ class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
   // the value of a field quill reads, or inside one that is kept.
   bool Open(nlohmann::json::value_t type) {
     ++depth_;
-    if (!nested_.empty() || (depth_ == 2 && field_ != nullptr)) nested_.emplace_back(type);
+    if (!nested_.empty() || (depth_ == 2 && field_ != nullptr)) {
+      nested_.emplace_back(type);
+      // Its key in the object around it, which its own keys replace.
+      nested_keys_.push_back(std::move(nested_key_));
+    }
     return true;
   }
 
@@ -99,6 +103,8 @@ class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
     if (nested_.empty()) return true;
     nlohmann::json done = std::move(nested_.back());
     nested_.pop_back();
+    nested_key_ = std::move(nested_keys_.back());
+    nested_keys_.pop_back();
     if (nested_.empty()) {
       if (field_ != nullptr) *field_ = done.dump();
       return true;
@@ -147,9 +153,10 @@ class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
 
   ExifToolReport& report_;
   int depth_ = 0;
-  std::string* field_ = nullptr;        // the field the value at depth 1 goes to
-  std::vector<nlohmann::json> nested_;  // a list or object being kept, from the outside in
-  std::string nested_key_;
+  std::string* field_ = nullptr;          // the field the value at depth 1 goes to
+  std::vector<nlohmann::json> nested_;    // a list or object being kept, from the outside in
+  std::vector<std::string> nested_keys_;  // the key of each in the object around it
+  std::string nested_key_;                // the key of the next value in an object
   std::size_t failure_position_ = 0;
   std::string failure_;
 };

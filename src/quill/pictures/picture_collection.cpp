@@ -355,26 +355,38 @@ bool PictureCollection::FormatLocation(LocationId id, const std::string& name, L
                        b + 1 == rows.blocks.size() ? rows.next_row : first + BlockRows(b));
   }
   SortRows(rows, work.sorted, work.spare);
-  work.days.clear();
+  FindClockDoubts(rows, name, work);
   for (const StoredPicture& row : work.sorted) {
-    work.days.push_back(DayNumberOf(PictureDate::FromKey(row.date)));
-  }
-  work.clock_doubts.clear();
-  for (std::size_t at = 0; at < work.sorted.size(); ++at) {
-    const StoredPicture& row = work.sorted[at];
-    const std::string_view picture = rows.NameAt(row.name);
-    const PictureDate date = PictureDate::FromKey(row.date);
-    AppendCatalogueLine(work.block, name, picture, date);
-    if (const unsigned doubt = JudgeClock(work.days, at, today_); doubt != kClockTrusted) {
-      work.clock_doubts.push_back(
-          "location " + Quoted(name) + ", " +
-          (picture.empty() ? std::string("a picture") : "picture " + Quoted(picture)) + " of " +
-          DateText(date) + ": " + DescribeClockDoubt(doubt, rules_.today) +
-          "; check the camera's clock");
-    }
+    AppendCatalogueLine(work.block, name, rows.NameAt(row.name), PictureDate::FromKey(row.date));
     if (work.block.size() >= kWriteBlock && !emit(work.block)) return false;
   }
   return true;
+}
+
+void PictureCollection::FindClockDoubts(const LocationRows& rows, const std::string& name,
+                                        LineWork& work) const {
+  work.clock_doubts.clear();
+  const std::vector<StoredPicture>& sorted = work.sorted;
+  if (sorted.empty()) return;
+  const std::int32_t first = DayNumberOf(PictureDate::FromKey(sorted.front().date));
+  const std::int32_t last = DayNumberOf(PictureDate::FromKey(sorted.back().date));
+  // A location whose pictures lie within a year, none after the day of the
+  // run, has no clock in doubt: most cost two day numbers.
+  if (last - first <= kClockDoubtDays && (today_ == 0 || last <= today_)) return;
+  work.days.clear();
+  for (const StoredPicture& row : sorted) {
+    work.days.push_back(DayNumberOf(PictureDate::FromKey(row.date)));
+  }
+  for (std::size_t at = 0; at < sorted.size(); ++at) {
+    const unsigned doubt = JudgeClock(work.days, at, today_);
+    if (doubt == kClockTrusted) continue;
+    const std::string_view picture = rows.NameAt(sorted[at].name);
+    work.clock_doubts.push_back(
+        "location " + Quoted(name) + ", " +
+        (picture.empty() ? std::string("a picture") : "picture " + Quoted(picture)) + " of " +
+        DateText(PictureDate::FromKey(sorted[at].date)) + ": " +
+        DescribeClockDoubt(doubt, rules_.today) + "; check the camera's clock");
+  }
 }
 
 void PictureCollection::WarnOfClocks(std::vector<std::string>& doubts) {

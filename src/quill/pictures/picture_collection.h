@@ -183,11 +183,10 @@ class PictureCollection {
     explicit LineWork(std::uint64_t largest) {
       sorted.reserve(largest);
       spare.reserve(largest);
-      days.reserve(largest);
     }
     std::vector<StoredPicture> sorted;
     std::vector<StoredPicture> spare;
-    std::vector<std::int32_t> days;  // of the sorted rows
+    std::vector<std::int32_t> days;  // of the sorted rows, where a clock may be in doubt
     std::string block;
     // The warnings of the location put together last, of pictures whose
     // camera's clock is to be checked.
@@ -201,6 +200,9 @@ class PictureCollection {
   // of its clocks in work.clock_doubts.
   template <typename Emit>
   bool FormatLocation(LocationId id, const std::string& name, LineWork& work, Emit&& emit) const;
+  // Puts in work.clock_doubts the warnings of the pictures of `rows`,
+  // sorted in work.sorted, whose camera's clock is to be checked.
+  void FindClockDoubts(const LocationRows& rows, const std::string& name, LineWork& work) const;
   // Warns of each clock of `doubts` and counts them, in the order the
   // locations are written.
   void WarnOfClocks(std::vector<std::string>& doubts);

@@ -21,8 +21,16 @@ constexpr std::int64_t kPlotWidthAimed = 1000;  // a short survey is spread to a
 constexpr std::int64_t kMostPixelsPerDay = 40;
 constexpr std::int64_t kLabelCharacterWidth = 7;  // of the 12 px labels, a generous mean
 constexpr std::int64_t kGapLabelCharacterWidth = 6;
-constexpr std::int64_t kAxisTop = 26;
-constexpr std::int64_t kRowsTop = 66;
+constexpr std::int64_t kTitleY = 16;
+constexpr std::int64_t kLegendMiddle = 33;
+constexpr std::int64_t kLegendCharacterWidth = 6;  // of the 11 px legend
+constexpr std::int64_t kAxisTop = 46;
+constexpr std::int64_t kAxisHeight = 40;      // years, months and their lines
+constexpr std::int64_t kDayTicksHeight = 14;  // the days, where the chart has them
+// A span of at most this many days (about three months) has a tick for each
+// day, and their numbers where they fit.
+constexpr std::int64_t kMostDaysWithTicks = 92;
+constexpr std::int64_t kDayLabelWidth = 16;
 constexpr std::int64_t kBarHeight = 14;
 constexpr std::int64_t kStripGap = 2;
 constexpr std::int64_t kStripHeight = 8;
@@ -32,6 +40,8 @@ constexpr std::int64_t kMargin = 10;
 constexpr std::string_view kStyle =
     "text{font-family:sans-serif}"
     ".t{font-size:13px;font-weight:bold}"
+    ".l{font-size:11px;fill:#333;dominant-baseline:central}"
+    ".dl{font-size:9px;fill:#777;text-anchor:middle}"
     ".n{font-size:12px;text-anchor:end;dominant-baseline:central}"
     ".yl{font-size:11px;font-weight:bold}"
     ".ml{font-size:10px;fill:#555;text-anchor:middle}"
@@ -39,6 +49,7 @@ constexpr std::string_view kStyle =
     ".e{font-size:10px;fill:#667;font-style:italic;dominant-baseline:central}"
     ".b{fill:#fff}.r{fill:#f2f4f7}"
     ".m{stroke:#dfe3e8;stroke-width:1;fill:none}.y{stroke:#98a2ad;stroke-width:1;fill:none}"
+    ".d{stroke:#b4bcc5;stroke-width:1;fill:none}"
     ".p{fill:#2b6cb0}.s{fill:#dd8a1e}";
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -66,6 +77,8 @@ class ChartWriter {
       : list_(list), pictures_(pictures) {
     has_days_ = SpanOfDateList(list, whole_);
     const std::int64_t days = has_days_ ? whole_.Days() : 1;
+    day_ticks_ = has_days_ && days <= kMostDaysWithTicks;
+    rows_top_ = kAxisTop + kAxisHeight + (day_ticks_ ? kDayTicksHeight : 0);
     scale_ = std::clamp<std::int64_t>(kPlotWidthAimed / days, 1, kMostPixelsPerDay);
     std::int64_t widest = 0;
     for (const DateListLocation& location : list.locations) {
@@ -75,20 +88,20 @@ class ChartWriter {
     left_ = kMargin + std::max<std::int64_t>(widest * kLabelCharacterWidth, 40) + 10;
     plot_width_ = has_days_ ? days * scale_ : 200;
     row_height_ = kBarHeight + kRowSpacing + (pictures != nullptr ? kStripGap + kStripHeight : 0);
-    width_ = left_ + plot_width_ + kMargin;
-    height_ = kRowsTop + static_cast<std::int64_t>(list.locations.size()) * row_height_ + kMargin;
+    width_ = std::max(left_ + plot_width_, LegendEnd()) + kMargin;
+    height_ = rows_top_ + static_cast<std::int64_t>(list.locations.size()) * row_height_ + kMargin;
   }
 
-  std::string Draw(const std::string& caption) {
+  std::string Draw(const std::string& title) {
     Put(R"(<?xml version="1.0" encoding="UTF-8"?>)", "\n");
     Put("<svg xmlns='http://www.w3.org/2000/svg' width='", width_, "' height='", height_,
         "' viewBox='0 0 ", width_, ' ', height_, "'>\n<style>", kStyle, "</style>\n");
     Put("<rect class='b' width='", width_, "' height='", height_, "'/>\n");
     DrawRowBands();
-    Put("<text class='t' x='", kMargin, "' y='16'>");
-    Text(caption);
-    Put("</text>\n");
+    DrawTitle(title);
+    DrawLegend();
     if (has_days_) DrawAxis();
+    if (day_ticks_) DrawDays();
     for (std::size_t i = 0; i < list_.locations.size(); ++i) DrawLocation(i);
     Put("</svg>\n");
     return std::move(svg_);
@@ -103,7 +116,91 @@ class ChartWriter {
 
   std::int64_t X(date::sys_days day) const { return left_ + (day - whole_.first).count() * scale_; }
   std::int64_t RowTop(std::size_t row) const {
-    return kRowsTop + static_cast<std::int64_t>(row) * row_height_;
+    return rows_top_ + static_cast<std::int64_t>(row) * row_height_;
+  }
+
+  // "survey-2019: 2017-03-01 to 2017-05-15, 76 days"
+  void DrawTitle(const std::string& title) {
+    Put("<text class='t' x='", kMargin, "' y='", kTitleY, "'>");
+    Text(title);
+    if (has_days_) {
+      Put(": ");
+      AppendIsoDate(whole_.first, svg_);
+      Put(" to ");
+      AppendIsoDate(whole_.last, svg_);
+      Put(", ", whole_.Days(), whole_.Days() == 1 ? " day" : " days");
+    } else {
+      Put(": no period");
+    }
+    Put("</text>\n");
+  }
+
+  // What the marks mean, each a sample and its words, in one line: the
+  // bar, the strip (where there are pictures) and the label of a gap.
+  struct LegendEntry {
+    std::string_view sample;  // "bar", "strip" or "gap"
+    std::string_view words;
+  };
+  std::vector<LegendEntry> LegendEntries() const {
+    std::vector<LegendEntry> entries = {{"bar", "operating period"}};
+    if (pictures_ != nullptr) entries.push_back({"strip", "pictures per day"});
+    entries.push_back({"gap", "days of a gap"});
+    return entries;
+  }
+  static constexpr std::int64_t kSampleWidth = 18;
+  static std::int64_t LegendEntryWidth(const LegendEntry& entry) {
+    return kSampleWidth + 6 +
+           static_cast<std::int64_t>(entry.words.size()) * kLegendCharacterWidth + 16;
+  }
+  std::int64_t LegendEnd() const {
+    std::int64_t x = kMargin;
+    for (const LegendEntry& entry : LegendEntries()) x += LegendEntryWidth(entry);
+    return x;
+  }
+
+  void DrawLegend() {
+    std::int64_t x = kMargin;
+    for (const LegendEntry& entry : LegendEntries()) {
+      if (entry.sample == "bar") {
+        Put("<rect class='p' x='", x, "' y='", kLegendMiddle - kBarHeight / 3, "' width='",
+            kSampleWidth, "' height='", 2 * (kBarHeight / 3), "'/>\n");
+      } else if (entry.sample == "strip") {
+        Put("<rect class='s' x='", x, "' y='", kLegendMiddle - kStripHeight / 4, "' width='",
+            kSampleWidth, "' height='", kStripHeight / 2, "'/>\n");
+      } else {
+        Put("<text class='g' x='", x + kSampleWidth / 2, "' y='", kLegendMiddle, "'>12 d</text>\n");
+      }
+      Put("<text class='l' x='", x + kSampleWidth + 6, "' y='", kLegendMiddle, "'>", entry.words,
+          "</text>\n");
+      x += LegendEntryWidth(entry);
+    }
+  }
+
+  // A tick at the start of every day, and the day of the month under the
+  // days where its number fits: every day, or every 2nd, 5th or 10th from
+  // the 1st of each month, none so near the month's end that the next
+  // month's 1st would run into it.
+  void DrawDays() {
+    std::int64_t step = 1;
+    for (const std::int64_t wider : {2, 5, 10}) {
+      if (step * scale_ >= kDayLabelWidth) break;
+      step = wider;
+    }
+    const std::int64_t ticks_top = kAxisTop + kAxisHeight - 8;
+    std::string ticks;
+    for (date::sys_days day = whole_.first; day <= whole_.last; day += date::days(1)) {
+      Append(ticks, 'M', X(day), ' ', ticks_top, "v4");
+      const date::year_month_day date(day);
+      const auto number = static_cast<std::int64_t>(static_cast<unsigned>(date.day()));
+      const auto length = static_cast<std::int64_t>(
+          static_cast<unsigned>((date.year() / date.month() / date::last).day()));
+      if ((number - 1) % step == 0 && (number == 1 || number + step <= length + 1)) {
+        Put("<text class='dl' x='", X(day) + scale_ / 2, "' y='",
+            kAxisTop + kAxisHeight + kDayTicksHeight - 4, "'>", number, "</text>\n");
+      }
+    }
+    Append(ticks, 'M', X(whole_.last + date::days(1)), ' ', ticks_top, "v4");
+    Put("<path class='d' d='", ticks, "'/>\n");
   }
 
   // Every other row on a light band, all in one path.
@@ -240,6 +337,8 @@ class ChartWriter {
   const PictureDays* pictures_;
   DayRange whole_{};
   bool has_days_ = false;
+  bool day_ticks_ = false;
+  std::int64_t rows_top_ = 0;
   std::int64_t scale_ = 1;  // pixels per day
   std::int64_t left_ = 0;   // where the plot begins
   std::int64_t plot_width_ = 0;
@@ -251,9 +350,9 @@ class ChartWriter {
 
 }  // namespace
 
-std::string DrawDateListChart(const DateList& list, const std::string& caption,
+std::string DrawDateListChart(const DateList& list, const std::string& title,
                               const PictureDays* pictures) {
-  return ChartWriter(list, pictures).Draw(caption);
+  return ChartWriter(list, pictures).Draw(title);
 }
 
 }  // namespace quill

@@ -21,6 +21,7 @@ struct SourceOptions {
   std::string date_column;
   std::string date_format;  // empty: the kind's own form
   std::vector<std::string> extensions;
+  int jobs = 1;  // photos: the ExifTool processes that run at once
   // --utc-offset, in minutes east of UTC: every time written with a zone is
   // converted to it. Nothing without the option.
   std::optional<int> utc_offset;

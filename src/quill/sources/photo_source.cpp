@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <string_view>
 #include <utility>
 
@@ -19,7 +20,9 @@ SourceFindings ReadPhotos(const SourceOptions& options, PictureCollection& colle
   PictureFields fields;
   fields.date_form = kExifForm;
   LocalTimes local_times(options.utc_offset);
-  FoundMedia found = options.names_only ? FindMediaFiles(search) : ReadMediaDates(search);
+  FoundMedia found = options.names_only
+                         ? FindMediaFiles(search)
+                         : ReadMediaDates(search, static_cast<std::size_t>(options.jobs));
   for (const MediaFile& file : found.files) {
     // The file's path names it in every message; the tag, where one gave
     // the date.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/pause_before_close.h"
 #include "base/system_error.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/file_writer.h"
@@ -21,18 +22,29 @@
 namespace quill {
 namespace {
 
-// Puts the temporary file in the place of `path`, replacing what is there.
-bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path) {
+// Puts the temporary file in the place of `path`, replacing what is there,
+// and forgets it as unfinished in the same StopHold: from then on it is the
+// finished file, which a stop leaves.
+bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem::path& path,
+                   UnfinishedFile& unfinished) {
 #ifdef _WIN32
-  if (MoveFileExW(temporary.c_str(), path.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
-    return true;
+  {
+    const StopHold hold;
+    if (MoveFileExW(temporary.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      unfinished.Forget();
+      return true;
+    }
   }
-  errno = EACCES;
+  errno = ErrnoFromWindowsError(GetLastError());
   return false;
 #else
-  errno = 0;
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+  {
+    const StopHold hold;
+    errno = 0;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;
+    unfinished.Forget();
+  }
   // The rename itself reaches stable storage with the folder that holds it.
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
@@ -64,11 +76,12 @@ OutputFile::OutputFile(std::filesystem::path path, bool force)
   stem += Utf8FromPath(path_.filename());
   stem += ".part-" + std::to_string(ProcessNumber()) + "-";
   NewFile made = CreateNewFile(folder, stem);
+  temporary_ = std::move(made.path);
+  unfinished_ = std::move(made.unfinished);
   if (made.file == nullptr) {
     const int error = errno;
     FailWithSystemError(Utf8FromPath(path_) + " cannot be created", error);
   }
-  temporary_ = std::move(made.path);
   writer_ = std::make_unique<FileWriter>(made.file);
 }
 
@@ -84,23 +97,21 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Finish() {
+  PauseBeforeClose();
   if (const int error = writer_->Finish(); error != 0) Fail("cannot be written", error);
   // Another program may have made the file while this one worked.
   if (IsTaken()) {
     RemoveTemporary();
     RefuseTaken();
   }
-  if (!MoveIntoPlace(temporary_, path_)) {
+  if (!MoveIntoPlace(temporary_, path_, unfinished_)) {
     const int error = errno;
     RemoveTemporary();
     Fail("cannot be put in place", error);
   }
 }
 
-void OutputFile::RemoveTemporary() {
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
-}
+void OutputFile::RemoveTemporary() { RemoveNewFile(temporary_, unfinished_); }
 
 void OutputFile::Fail(const std::string& what, int error) {
   writer_->Abandon();

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/unfinished_files.h"
+
 namespace quill {
 
 class FileWriter;
@@ -24,9 +26,9 @@ class ByteSink {
 // A file that users keep, never half-written and never replaced by
 // surprise. The bytes go to a temporary file beside it, which Finish flushes
 // to stable storage and renames into place; until then an earlier file of
-// that name stays as it was, and a run that fails, or ends without
-// Finish, removes the temporary file. An existing file is replaced only
-// with `force` (--force).
+// that name stays as it was, and a run that fails, ends without Finish or
+// is stopped from outside removes the temporary file. An existing file is
+// replaced only with `force` (--force).
 //
 // A command opens its output before it does any work, so that an existing
 // file and a folder that cannot take one are refused before any work is
@@ -53,6 +55,7 @@ class OutputFile : public ByteSink {
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
+  UnfinishedFile unfinished_;  // the temporary file, until it is in place
   bool force_;
   std::unique_ptr<FileWriter> writer_;  // of the temporary file
 };

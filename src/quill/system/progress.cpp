@@ -1,5 +1,6 @@
 #include "quill/system/progress.h"
 
+#include <cmath>
 #include <utility>
 
 #ifdef _WIN32
@@ -11,8 +12,11 @@
 namespace quill {
 namespace {
 
-// A row takes far longer than a reading of the clock divided by this.
+// A row takes far longer than a reading of the clock divided by this. Slow
+// work (a file that ExifTool reads) reads the clock more often, about a
+// hundred times a second, so that its line is redrawn on time.
 constexpr std::uint32_t kUpdatesBetweenClockReads = 256;
+constexpr double kClockReadsPerSecond = 100;
 constexpr std::chrono::milliseconds kFirstDelay{1000};
 constexpr std::chrono::milliseconds kRedrawInterval{250};
 
@@ -33,7 +37,42 @@ std::string WithThousands(std::uint64_t value) {
   return digits;
 }
 
+// 75 seconds as "1:15", 3725 as "1:02:05".
+std::string ClockTime(std::uint64_t seconds) {
+  const auto two_digits = [](std::uint64_t value) {
+    std::string digits(2, '0');
+    digits[0] = static_cast<char>('0' + value / 10);
+    digits[1] = static_cast<char>('0' + value % 10);
+    return digits;
+  };
+  const std::uint64_t hours = seconds / 3600;
+  const std::uint64_t minutes = seconds / 60 % 60;
+  const std::string rest = two_digits(seconds % 60);
+  if (hours == 0) return std::to_string(minutes) + ":" + rest;
+  return std::to_string(hours) + ":" + two_digits(minutes) + ":" + rest;
+}
+
+// The rate is shown once it says something.
+constexpr std::chrono::milliseconds kShortestRated{500};
+
 }  // namespace
+
+std::string DescribeProgress(const std::string& what, const std::string& unit, std::uint64_t done,
+                             std::uint64_t total, std::chrono::steady_clock::duration elapsed) {
+  std::string line = what + ": " + WithThousands(done);
+  if (total == 0) return line + " " + unit;
+  line +=
+      " of " + WithThousands(total) + " " + unit + " (" + std::to_string(done * 100 / total) + "%)";
+  const double seconds = std::chrono::duration<double>(elapsed).count();
+  if (elapsed < kShortestRated || done == 0) return line;
+  const double rate = static_cast<double>(done) / seconds;
+  line += ", " + WithThousands(static_cast<std::uint64_t>(std::llround(rate))) + " " + unit + "/s";
+  if (done < total) {
+    const double left = static_cast<double>(total - done) / rate;
+    line += ", " + ClockTime(static_cast<std::uint64_t>(std::llround(left))) + " left";
+  }
+  return line;
+}
 
 Progress::Progress(std::string what, std::string unit, std::uint64_t total)
     : Progress(stderr, StandardErrorIsTerminal(), kFirstDelay, std::move(what), std::move(unit),
@@ -52,13 +91,18 @@ Progress::Progress(std::FILE* stream, bool terminal, std::chrono::milliseconds d
 Progress::~Progress() { End(); }
 
 void Progress::Redraw(std::uint64_t done) {
-  countdown_ = kUpdatesBetweenClockReads;
   const auto now = std::chrono::steady_clock::now();
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double per_read = seconds > 0 ? static_cast<double>(done) / seconds / kClockReadsPerSecond
+                                      : kUpdatesBetweenClockReads;
+  countdown_ = per_read >= kUpdatesBetweenClockReads ? kUpdatesBetweenClockReads
+               : per_read < 1                        ? 1U
+                                                     : static_cast<std::uint32_t>(per_read);
   if (now < next_) return;
   next_ = now + kRedrawInterval;
-  std::string line = "\rquill: " + what_ + ": " + WithThousands(done) + " " + unit_;
-  if (total_ > 0) line += " (" + std::to_string(done * 100 / total_) + "%)";
-  line += "\x1b[K";  // clears what a longer line before left
+  std::string line =
+      "\rquill: " + DescribeProgress(what_, unit_, done, total_, now - start_) + "\x1b[K";
+  // The escape clears what a longer line before left.
   std::fwrite(line.data(), 1, line.size(), stream_);
   std::fflush(stream_);
   drawn_ = true;

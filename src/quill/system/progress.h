@@ -7,6 +7,13 @@
 
 namespace quill {
 
+// The text of a progress line: "reading media.csv: 1,234 rows"; with a
+// total, "reading dates with ExifTool: 1,234 of 20,000 files (6%)", and
+// once the work has run for a while, its rate and the time it has left at
+// that rate: ", 412 files/s, 0:45 left".
+std::string DescribeProgress(const std::string& what, const std::string& unit, std::uint64_t done,
+                             std::uint64_t total, std::chrono::steady_clock::duration elapsed);
+
 // Shows how far a long piece of work has come: one line on standard error,
 // redrawn in place, when standard error is a terminal and the work has
 // taken longer than a second; nothing otherwise, so that a log or a pipe
@@ -14,7 +21,8 @@ namespace quill {
 class Progress {
  public:
   // `what` names the work ("reading media.csv"); `unit` names what is
-  // counted ("rows"). `total`, when known, gives a percentage.
+  // counted ("rows"). `total`, when known, gives a percentage, the rate
+  // and the time left.
   Progress(std::string what, std::string unit, std::uint64_t total = 0);
   // The same on any stream, taken as a terminal or not, with the delay
   // before the first line: for tests.

@@ -24,13 +24,13 @@ TemporaryFile::TemporaryFile(std::string_view what) {
     FailWithSystemError("a temporary file cannot be created in " + Utf8FromPath(folder), failure);
   }
   path_ = std::move(made.path);
+  unfinished_ = std::move(made.unfinished);
   file_ = made.file;
 }
 
 TemporaryFile::~TemporaryFile() {
   if (file_ != nullptr) std::fclose(file_);
-  std::error_code ignored;
-  std::filesystem::remove(path_, ignored);
+  RemoveNewFile(path_, unfinished_);
 }
 
 void TemporaryFile::Write(std::string_view bytes) {

@@ -6,13 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/unfinished_files.h"
+
 namespace quill {
 
 // A file of quill's own in the system's temporary folder, for the time of
 // one piece of work (the arguments handed to another program, what it
 // writes to its standard error). It is made new and empty, named
 // "quill-<process>-<what>-<number>", and removed with everything in it when
-// the object goes away. Every failure throws FatalError.
+// the object goes away, or when the run is stopped from outside. Every
+// failure throws FatalError.
 class TemporaryFile {
  public:
   // `what` says in the name what the file holds ("exiftool-arguments").
@@ -36,6 +39,7 @@ class TemporaryFile {
   [[noreturn]] void Fail(const std::string& what, int error) const;
 
   std::filesystem::path path_;
+  UnfinishedFile unfinished_;
   std::FILE* file_ = nullptr;
 };
 

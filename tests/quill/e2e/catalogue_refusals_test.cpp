@@ -422,7 +422,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "--video-times: local not in {as-written,utc}"},
         UsageCase{"LevelZero",
                   {"timelapse", "t.csv", "--location-level", "0"},
-                  "--location-level: Value 0 not in range 1 to 1000"}),
+                  "--location-level: Value 0 not in range 1 to 1000"},
+        UsageCase{"NoJobs", {"photos", ".", "--jobs", "0"}, "--jobs: Value 0 not in range 1 to 16"},
+        UsageCase{"TooManyJobs",
+                  {"photos", ".", "--jobs", "17"},
+                  "--jobs: Value 17 not in range 1 to 16"},
+        UsageCase{"JobsThatAreNoNumber",
+                  {"photos", ".", "--jobs", "all"},
+                  "--jobs: Value all not in range 1 to 16"},
+        UsageCase{
+            "JobsForATable", {"csv", "t.csv", "--jobs", "2"}, "--jobs is for photos, not csv"}),
     [](const ::testing::TestParamInfo<UsageCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

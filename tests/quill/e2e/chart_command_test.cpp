@@ -37,9 +37,15 @@ TEST_F(ChartCommandTest, DrawsTheFolderIntoDateListSvgWithItsPictures) {
   const RunOutcome outcome = Quill({"chart", "survey"});
   EXPECT_TRUE(EndedWith(outcome, 0));
   EXPECT_EQ(outcome.output, "");
-  EXPECT_EQ(outcome.diagnostics, "");
+  // The path as the system writes it: survey/DateList.svg, or with \ on Windows.
+  EXPECT_EQ(outcome.diagnostics.rfind("quill: chart written to survey", 0), 0U)
+      << outcome.diagnostics;
+  EXPECT_NE(outcome.diagnostics.find("DateList.svg, to open in a web browser\n"), std::string::npos)
+      << outcome.diagnostics;
   const std::optional<std::string> svg = folder_.ReadFile("survey/DateList.svg");
   ASSERT_TRUE(svg);
+  // Headed by the folder's name and the span of its dates.
+  EXPECT_NE(svg->find(">survey: 2017-03-01 to 2017-04-30, 61 days</text>"), std::string::npos);
   EXPECT_EQ(Occurrences(*svg, "<rect x="), 2U);
   EXPECT_NE(svg->find("<title>North gate: 4 pictures on 4 days, at most 1 on one day</title>"),
             std::string::npos);
@@ -67,7 +73,9 @@ TEST_F(ChartCommandTest, ReplacesAnEarlierChartOnlyWithForce) {
   const RunOutcome forced = Quill({"chart", "--force"});
   EXPECT_TRUE(EndedWith(forced, 0));
   // Without AllPictures.txt the chart is drawn without strips, and says so.
-  EXPECT_EQ(forced.diagnostics, "quill: no AllPictures.txt: the chart has no strips of pictures\n");
+  EXPECT_EQ(forced.diagnostics,
+            "quill: no AllPictures.txt: the chart has no strips of pictures\n"
+            "quill: chart written to DateList.svg, to open in a web browser\n");
   EXPECT_NE(folder_.ReadFile("DateList.svg")->find("<svg "), std::string::npos);
 }
 

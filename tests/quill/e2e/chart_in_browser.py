@@ -6,7 +6,8 @@
 Makes a date list and a catalogue in a fresh folder, runs `quill chart`,
 takes a screenshot of DateList.svg with Chromium and reads the PNG (zlib
 from the standard library). The checks hold only for a chart that draws:
-bar-coloured pixels where each period lies and none in its gap, the bars of
+a legend of bar and strip above the rows, bar-coloured pixels where each
+period lies and none in its gap, the bars of
 two locations lined up on the same day, the widths of periods and gaps in
 the ratio of their days, picture strips under the bars and not in the gap,
 and label text beside the bars.
@@ -184,9 +185,15 @@ def main():
         rows = read_png(shot)
 
     bar_bands = bands(rows, BAR)
-    if len(bar_bands) != 2:
-        fail("expected the bars of 2 locations, found %d bands of bar colour" % len(bar_bands))
-    (north_top, north_bottom), (south_top, south_bottom) = bar_bands
+    if len(bar_bands) != 3:
+        fail("expected the legend's bar and the bars of 2 locations, found %d bands of bar "
+             "colour" % len(bar_bands))
+    (legend_top, legend_bottom), (north_top, north_bottom), (south_top, south_bottom) = bar_bands
+    # The legend, above the rows: a sample bar and a sample strip in one line.
+    legend = rows[legend_top:legend_bottom + 1]
+    if legend_bottom >= north_top or not any(near(p, STRIP) for row in legend for p in row):
+        fail("no legend of bar and strip above the rows (rows %d to %d)" %
+             (legend_top, legend_bottom))
     north = runs(rows[(north_top + north_bottom) // 2], BAR)
     south = runs(rows[(south_top + south_bottom) // 2], BAR)
     if len(north) != 2 or len(south) != 1:

@@ -22,6 +22,14 @@ TEST_F(CommandLineTest, HelpGoesToStandardOutputAndSucceeds) {
   EXPECT_TRUE(EndedWith(outcome, 0));
   EXPECT_NE(outcome.output.find("Usage: quill"), std::string::npos) << outcome.output;
   EXPECT_EQ(outcome.diagnostics, "");
+  // The steps of a survey in their order, each with its example.
+  std::size_t at = 0;
+  for (const char* step :
+       {"1. catalogue", "quill catalogue photos", "2. thresholds", "quill thresholds", "3. periods",
+        "quill periods --days 7", "4. export", "quill export cttable", "or chart", "quill chart"}) {
+    at = outcome.output.find(step, at);
+    ASSERT_NE(at, std::string::npos) << step << " is not in its place:\n" << outcome.output;
+  }
 }
 
 // Every command line that cannot be run ends with status 2, a message that

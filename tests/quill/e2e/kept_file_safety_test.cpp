@@ -1,10 +1,13 @@
 // A file that quill writes for users to keep is on stable storage before it
-// takes the place of the earlier one, and a flush that fails leaves that
-// earlier file as it was: shown on the real program, with the system calls
-// traced or made to fail.
+// takes the place of the earlier one, and a flush that fails, or a
+// file-size limit, leaves that earlier file as it was: shown on the real
+// program, with the system calls traced or made to fail, or the limit set.
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -28,6 +31,12 @@ class KeptFileSafetyTest : public QuillTest {
     QuillTest::SetUp();
     if (LauncherInUse()) GTEST_SKIP() << "traces and failing calls reach native programs only";
   }
+};
+
+// A command, and the file it keeps.
+struct Case {
+  std::vector<std::string> arguments;
+  const char* kept;
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
@@ -71,10 +80,6 @@ TEST_F(KeptFileSafetyTest, CatalogueIsOnStableStorageBeforeItIsRenamedIntoPlace)
 // temporary file is left beside it.
 TEST_F(KeptFileSafetyTest, FailedFlushKeepsTheEarlierFile) {
   if (!CanFailSystemCalls()) GTEST_SKIP() << "no seccomp filter for this machine";
-  struct Case {
-    std::vector<std::string> arguments;
-    const char* kept;
-  };
   folder_.WriteFile("records.csv", kTable);
   folder_.WriteFile("AllPictures.txt",
                     "North gate                IMG_0001.JPG              2016-03-05\r\n");
@@ -90,6 +95,42 @@ TEST_F(KeptFileSafetyTest, FailedFlushKeepsTheEarlierFile) {
     const RunOutcome outcome = Quill(test.arguments, {}, failing_disk);
     EXPECT_TRUE(EndedWith(outcome, 1));
     EXPECT_NE(outcome.diagnostics.find(std::string(test.kept) + " cannot be written"),
+              std::string::npos)
+        << outcome.diagnostics;
+    EXPECT_EQ(folder_.ReadFile(test.kept), earlier);
+    EXPECT_EQ(folder_.Entries(), before);
+  }
+}
+
+// A file-size limit (ulimit -f) makes the write fail, not the process end
+// by SIGXFSZ: the command ends with status 1 and the message of the write,
+// and leaves the earlier file as it was and no temporary file.
+TEST_F(KeptFileSafetyTest, FileSizeLimitEndsTheRunWithAMessageAndLeavesNothing) {
+  constexpr rlim_t kLimit = 4096;
+  std::string records = "Station,FileName,DateTimeOriginal\n";
+  std::string catalogue;
+  for (int i = 0; i < 100; ++i) {
+    const std::string station = "Station " + std::to_string(i);
+    records += station + ",IMG_0001.JPG,2016-03-05 10:00:00\n";
+    std::string line = station;
+    line.resize(26, ' ');
+    catalogue += line + "IMG_0001.JPG              2016-03-05\r\n";
+  }
+  folder_.WriteFile("records.csv", records);
+  folder_.WriteFile("AllPictures.txt", catalogue);
+  folder_.WriteFile("DateList.txt", "an earlier date list\r\n");
+  const std::set<std::string> before = folder_.Entries();
+  for (const Case& test :
+       {Case{{"catalogue", "camtrapr", "records.csv", "--force"}, "AllPictures.txt"},
+        Case{{"periods", "--days", "7", "--force"}, "DateList.txt"}}) {
+    SCOPED_TRACE(test.arguments.front());
+    const std::optional<std::string> earlier = folder_.ReadFile(test.kept);
+    LaunchOptions limited;
+    limited.limits = {{RLIMIT_FSIZE, kLimit}};
+    const RunOutcome outcome = Quill(test.arguments, {}, limited);
+    EXPECT_TRUE(EndedWith(outcome, 1));
+    EXPECT_NE(outcome.diagnostics.find(std::string(test.kept) +
+                                       " cannot be written: " + std::strerror(EFBIG)),
               std::string::npos)
         << outcome.diagnostics;
     EXPECT_EQ(folder_.ReadFile(test.kept), earlier);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace fs = std::filesystem;
 using media_fixtures::MinimalJpeg;
 using media_fixtures::SetTagsWithExifTool;
 using media_fixtures::TagsToSet;
+
+// 7 as "07".
+std::string TwoDigits(int value) {
+  std::string digits(2, '0');
+  digits[0] = static_cast<char>('0' + value / 10 % 10);
+  digits[1] = static_cast<char>('0' + value % 10);
+  return digits;
+}
 
 // A line of the catalogue: location and picture in 25 bytes each, the date
 // and the time of day, CR LF.
@@ -221,6 +231,117 @@ TEST_F(PhotosCatalogueTest, LeavesOutWhatHasNoPlaceWhenTold) {
                       "1 .txt (--ext names the extensions to read)\n"),
             std::string::npos)
       << said;
+}
+
+TEST_F(PhotosCatalogueTest, WritesTheSameCatalogueForAnyNumberOfJobs) {
+  // Four stations of ten pictures and a video, each taken at its own time.
+  std::vector<TagsToSet> tags;
+  for (int picture = 0; picture < 44; ++picture) {
+    const std::string station = "Station " + std::string(1, static_cast<char>('A' + picture % 4));
+    const std::string number = std::to_string(1000 + picture);
+    const std::string date = "2019:05:" + TwoDigits(10 + picture % 7) + " " +
+                             TwoDigits(10 + picture % 10) + ":" + TwoDigits(picture % 6) + ":00";
+    if (picture % 11 == 0) {
+      tags.push_back({Put(station + "/CLIP_" + number + ".MP4", media_fixtures::MinimalMp4()),
+                      {"-MediaCreateDate=" + date}});
+    } else {
+      tags.push_back(Taken(station + "/IMG_" + number + ".JPG", date));
+    }
+  }
+  SetTagsWithExifTool(tags);
+  const RunOutcome one = Quill({"catalogue", "photos", "photos", "--jobs", "1"});
+  ASSERT_TRUE(EndedWith(one, 0));
+  const std::optional<std::string> catalogue = folder_.ReadFile("AllPictures.txt");
+  ASSERT_TRUE(catalogue.has_value());
+  EXPECT_EQ(std::count(catalogue->begin(), catalogue->end(), '\n'), 44);
+  for (const char* jobs : {"2", "5", "16"}) {
+    const RunOutcome many = Quill({"catalogue", "photos", "photos", "--jobs", jobs, "--force"});
+    ASSERT_TRUE(EndedWith(many, 0)) << jobs;
+    EXPECT_EQ(many.diagnostics, one.diagnostics) << jobs;
+    EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), catalogue) << jobs;
+  }
+}
+
+// With the stand-in for ExifTool (tests/support/exiftool_stand_in.cpp) first
+// on PATH: under Wine too, where QUILL_EXIFTOOL_STAND_IN names its Windows
+// program, so that quill.exe's processes are run and read there as well.
+class PhotosWithStandInTest : public QuillTest {
+ protected:
+  void SetUp() override {
+    QuillTest::SetUp();
+    const char* stand_in = std::getenv("QUILL_EXIFTOOL_STAND_IN");
+    if (LauncherInUse() && (stand_in == nullptr || *stand_in == '\0')) {
+      GTEST_SKIP() << "quill runs under a launcher, and QUILL_EXIFTOOL_STAND_IN names no "
+                      "stand-in for ExifTool that it can run";
+    }
+    const char* path = std::getenv("PATH");
+    earlier_path_ = path != nullptr ? path : "";
+    folder_.MakeFolder("bin");
+    media_fixtures::InstallExifToolStandIn(folder_.path() / "bin");
+    const std::string bin = (folder_.path() / "bin").string();
+    setenv("PATH", (bin + ":" + earlier_path_).c_str(), 1);
+    // Wine's programs find it through WINEPATH, by its path on drive Z:.
+    std::string windows_bin = "Z:" + bin;
+    std::replace(windows_bin.begin(), windows_bin.end(), '/', '\\');
+    setenv("WINEPATH", windows_bin.c_str(), 1);
+  }
+  void TearDown() override {
+    if (!earlier_path_.empty()) setenv("PATH", earlier_path_.c_str(), 1);
+    unsetenv("WINEPATH");
+  }
+
+  void Put(const std::string& relative) const {
+    fs::create_directories((folder_.path() / "photos" / relative).parent_path());
+    folder_.WriteFile("photos/" + relative, MinimalJpeg());
+  }
+
+  std::string earlier_path_;
+};
+
+TEST_F(PhotosWithStandInTest, MergesTheProcessesReportsIntoOneCatalogue) {
+  for (int picture = 1; picture <= 30; ++picture) {
+    const std::string number = TwoDigits(picture);
+    Put("Station " + std::string(picture <= 12 ? "A" : "B") + "/IMG_00" + number + ".jpg");
+  }
+  const RunOutcome one = Quill({"catalogue", "photos", "photos", "--jobs", "1"});
+  ASSERT_TRUE(EndedWith(one, 0));
+  std::string expected;
+  for (int picture = 1; picture <= 30; ++picture) {
+    const std::string number = TwoDigits(picture);
+    expected += Line("Station " + std::string(picture <= 12 ? "A" : "B"),
+                     "IMG_00" + number + ".jpg", "2019-05-03", "10:00:" + number);
+  }
+  EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), expected);
+  for (const char* jobs : {"2", "7", "16"}) {
+    folder_.WriteFile("bin/pids", "");
+    const RunOutcome many = Quill({"catalogue", "photos", "photos", "--jobs", jobs, "--force"});
+    ASSERT_TRUE(EndedWith(many, 0)) << jobs;
+    EXPECT_EQ(many.diagnostics, one.diagnostics) << jobs;
+    EXPECT_EQ(folder_.ReadFile("AllPictures.txt"), expected) << jobs;
+    const std::string pids = folder_.ReadFile("bin/pids").value_or("");
+    EXPECT_EQ(std::to_string(std::count(pids.begin(), pids.end(), '\n')), jobs);
+  }
+}
+
+TEST_F(PhotosWithStandInTest, WritesNothingWhenOneProcessFails) {
+  // Four processes of five files: the third fails on its second file, and
+  // the first and the last would never end on their own.
+  for (int picture = 1; picture <= 20; ++picture) {
+    const std::string number = TwoDigits(picture);
+    const char* what = picture == 12 ? " fail" : picture == 3 || picture == 19 ? " hang" : "";
+    Put("Station A/IMG_00" + number + what + ".jpg");
+  }
+  const RunOutcome outcome = Quill({"catalogue", "photos", "photos", "--jobs", "4"});
+  EXPECT_TRUE(EndedWith(outcome, 1));
+  EXPECT_NE(outcome.diagnostics.find("ExifTool failed (exit status 2) reading 5 files under "),
+            std::string::npos)
+      << outcome.diagnostics;
+  EXPECT_NE(outcome.diagnostics.find("/photos (Station A/IMG_0011.jpg to Station A/IMG_0015.jpg), "
+                                     "at Station A/IMG_0012 fail.jpg; Oops: IMG_0012 fail.jpg "
+                                     "broke it\n"),
+            std::string::npos)
+      << outcome.diagnostics;
+  EXPECT_FALSE(folder_.ReadFile("AllPictures.txt").has_value());
 }
 
 // Without ExifTool, under a launcher too: the message says how to install

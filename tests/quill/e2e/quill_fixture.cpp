@@ -51,9 +51,16 @@ bool QuillTest::LauncherInUse() { return QuillCommand().size() > 1; }
 
 RunOutcome QuillTest::Quill(const std::vector<std::string>& arguments, std::string_view input,
                             const LaunchOptions& options) const {
+  const std::unique_ptr<RunningProgram> program = StartQuill(arguments, options);
+  program->Send(input);
+  return program->Finish();
+}
+
+std::unique_ptr<RunningProgram> QuillTest::StartQuill(const std::vector<std::string>& arguments,
+                                                      const LaunchOptions& options) const {
   std::vector<std::string> command = QuillCommand();
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return RunProgram(command, folder_.path(), input, options);
+  return std::make_unique<RunningProgram>(command, folder_.path(), options);
 }
 
 RunOutcome QuillTest::RunUnder(const std::string& tool,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ class QuillTest : public ::testing::Test {
   // Runs quill with `arguments` (after the program's name).
   RunOutcome Quill(const std::vector<std::string>& arguments, std::string_view input = {},
                    const LaunchOptions& options = {}) const;
+  // Starts quill with `arguments`, for a test that acts while it runs.
+  std::unique_ptr<RunningProgram> StartQuill(const std::vector<std::string>& arguments,
+                                             const LaunchOptions& options = {}) const;
   // Runs quill with `arguments` under the program `tool` (strace, say),
   // which gets `tool_arguments` before quill's command.
   RunOutcome RunUnder(const std::string& tool, const std::vector<std::string>& tool_arguments,

@@ -59,6 +59,15 @@ TEST(ExifToolReportTest, ReadsEachFilesReportWhereverTheOutputIsCut) {
   }
 }
 
+// A value of objects and lists within one another keeps each key where it
+// stands.
+TEST(ExifToolReportTest, KeepsANestedValueWithEveryKeyInItsPlace) {
+  EXPECT_EQ(ReadInPieces("[{\"SourceFile\":\"a.jpg\",\"CreateDate\":{\"a\":{\"b\":1},\"c\":[2,"
+                         "{\"d\":3}],\"e\":4}}]",
+                         5),
+            (std::vector<std::string>{"a.jpg|||{\"a\":{\"b\":1},\"c\":[2,{\"d\":3}],\"e\":4}|"}));
+}
+
 // With -G each tag comes with its group, perhaps from several groups: the
 // value taken is EXIF's, else XMP's, else the first.
 TEST(ExifToolReportTest, TakesEachTagFromThePreferredGroup) {

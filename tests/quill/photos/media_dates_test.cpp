@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sstream>
 
 #include <filesystem>
 #include <set>
@@ -11,12 +16,22 @@
 #include "base/fatal_error.h"
 #include "media_fixtures.h"
 #include "quill/photos/media_walk.h"
+#include "quill/system/child_processes.h"
 #include "scratch_folder.h"
+#include "support/camera_files.h"
 
 namespace quill {
 namespace {
 
 namespace fs = std::filesystem;
+
+// 7 as "07".
+std::string TwoDigits(int value) {
+  std::string digits(2, '0');
+  digits[0] = static_cast<char>('0' + value / 10 % 10);
+  digits[1] = static_cast<char>('0' + value % 10);
+  return digits;
+}
 
 // Stands in for ExifTool: notes its arguments and a copy of its argument
 // file, and answers with the output, messages and exit status the test
@@ -70,23 +85,37 @@ class MediaDatesTest : public ::testing::Test {
     return "{\n  \"SourceFile\": \"" + Root() + "/" + relative + "\"" + fields + "\n}";
   }
 
-  std::vector<MediaFile> Read() const {
-    return ReadMediaDates({root(), 1, DefaultMediaExtensions()}).files;
+  // Puts the stand-in that serves any number of processes first on PATH.
+  void SharingStandIn() const {
+    media_fixtures::InstallExifToolStandIn(folder_.path() / "bin");
+    setenv("PATH", ((folder_.path() / "bin").string() + ":/usr/bin:/bin").c_str(), 1);
+  }
+
+  // The process ids the sharing stand-in noted.
+  std::vector<pid_t> StandInProcesses() const {
+    std::istringstream lines(folder_.ReadFile("bin/pids").value_or(""));
+    std::vector<pid_t> processes;
+    for (pid_t process = 0; lines >> process;) processes.push_back(process);
+    return processes;
+  }
+
+  std::vector<MediaFile> Read(std::size_t processes = 1) const {
+    return ReadMediaDates({root(), 1, DefaultMediaExtensions()}, processes).files;
   }
 
   // "relative path|date|tag|read error" for each file.
-  std::vector<std::string> ReadDescribed() const {
+  std::vector<std::string> ReadDescribed(std::size_t processes = 1) const {
     std::vector<std::string> lines;
-    for (const MediaFile& file : Read()) {
+    for (const MediaFile& file : Read(processes)) {
       lines.push_back(file.relative_path + "|" + file.date + "|" + file.date_tag + "|" +
                       file.read_error);
     }
     return lines;
   }
 
-  std::string Refusal() const {
+  std::string Refusal(std::size_t processes = 1) const {
     try {
-      Read();
+      Read(processes);
     } catch (const FatalError& refusal) {
       return refusal.what();
     }
@@ -186,6 +215,84 @@ TEST_F(MediaDatesTest, RefusesARunOfExifToolThatFailedAsAWhole) {
   }
 }
 
+TEST_F(MediaDatesTest, MergesTheReportsOfManyProcessesIntoWhatOneGives) {
+  // 23 files at three stations; one that cannot go to ExifTool, one that
+  // no process says anything on, one that its process cannot find.
+  std::vector<std::string> expected;
+  for (int file = 1; file <= 23; ++file) {
+    const std::string number = TwoDigits(file);
+    const std::string station = file <= 9 ? "Station A" : file <= 20 ? "Station B" : "Station C";
+    std::string name = "IMG_00" + number + ".jpg";
+    std::string line = "|2019:05:03 10:00:" + number + "|DateTimeOriginal|";
+    if (file == 4) {
+      name = "IMG_0004\tab.jpg";
+      line = "|||its path holds a control character, which cannot be passed to ExifTool";
+    } else if (file == 12) {
+      name = "IMG_0012 silent.jpg";
+      line = "|||ExifTool reported nothing on it";
+    } else if (file == 17) {
+      name = "IMG_0017 missing.jpg";
+      line = "|||ExifTool: File not found";
+    }
+    Put(station + "/" + name);
+    expected.push_back(station + "/" + name + line);
+  }
+  SharingStandIn();
+  for (const std::size_t processes :
+       {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{16}}) {
+    folder_.WriteFile("bin/pids", "");
+    EXPECT_EQ(ReadDescribed(processes), expected) << processes << " processes";
+    EXPECT_EQ(StandInProcesses().size(), processes) << processes << " processes";
+  }
+  // No more processes than files.
+  folder_.WriteFile("bin/pids", "");
+  fs::remove_all(root());
+  Put("Station A/IMG_0001.jpg");
+  Put("Station A/IMG_0002.jpg");
+  EXPECT_EQ(
+      ReadDescribed(16),
+      (std::vector<std::string>{"Station A/IMG_0001.jpg|2019:05:03 10:00:01|DateTimeOriginal|",
+                                "Station A/IMG_0002.jpg|2019:05:03 10:00:02|DateTimeOriginal|"}));
+  EXPECT_EQ(StandInProcesses().size(), 2U);
+}
+
+TEST_F(MediaDatesTest, StopsEveryProcessWhenOneFailsAndNamesWhereItStopped) {
+  // Four processes of four files each: the second fails on its second
+  // file, the others never end on their own.
+  for (int file = 1; file <= 16; ++file) {
+    const std::string number = TwoDigits(file);
+    std::string name = "IMG_00" + number + ".jpg";
+    if (file == 6) name = "IMG_0006 fail.jpg";
+    if (file == 1 || file == 12 || file == 16) name = "IMG_00" + number + " hang.jpg";
+    Put("Station A/" + name);
+  }
+  SharingStandIn();
+  EXPECT_EQ(Refusal(4), "ExifTool failed (exit status 2) reading 4 files under " + Root() +
+                            " (Station A/IMG_0005.jpg to Station A/IMG_0008.jpg), at Station "
+                            "A/IMG_0006 fail.jpg; Oops: IMG_0006 fail.jpg broke it");
+  // Those that had started far enough to note themselves.
+  const std::vector<pid_t> processes = StandInProcesses();
+  EXPECT_GE(processes.size(), 1U);
+  for (const pid_t process : processes) {
+    // A child that had not been reaped would still be there, a zombie.
+    EXPECT_EQ(kill(process, 0), -1) << process;
+    EXPECT_EQ(errno, ESRCH) << process;
+  }
+  std::size_t running = 0;
+  RunningChildProcesses().ForEach([&running](ChildProcess) { ++running; });
+  EXPECT_EQ(running, 0U);
+}
+
+TEST_F(MediaDatesTest, RefusesAProcessOfSeveralThatReportsOnNoneOfItsFiles) {
+  Put("Station A/IMG_0001.jpg");
+  Put("Station A/IMG_0002 silent.jpg");
+  Put("Station A/IMG_0003 silent.jpg");
+  SharingStandIn();
+  EXPECT_EQ(Refusal(2), "ExifTool reported on none of the 2 files under " + Root() +
+                            " (Station A/IMG_0002 silent.jpg to Station A/IMG_0003 silent.jpg) "
+                            "and said nothing");
+}
+
 TEST_F(MediaDatesTest, SaysHowToInstallExifToolWhenItIsMissing) {
   Put("Station A/notes.txt");
   setenv("PATH", (folder_.path() / "bin").c_str(), 1);
@@ -228,6 +335,37 @@ TEST_F(ExifToolDatesTest, ReadsTheDateTagsOfPhotosAndVideos) {
                                  // Its movie header holds the unset clock as CreateDate.
                                  "Station B/CLIP_0001.MP4|2021:06:01 12:00:00|MediaCreateDate|",
                                  "Station B/IMG_0005.jpg|||ExifTool: File is empty",
+                             }));
+}
+
+TEST_F(ExifToolDatesTest, ReadsTheDatesWhereCamerasAndPhonesWriteThem) {
+  using test_support::ExifFields;
+  using test_support::ExifJpeg;
+  const std::string may_3 = "2019:05:03 10:00:00";
+  // A Reconyx HyperFire writes the time into its maker note as well, which
+  // ExifTool takes where the EXIF block has none; a Bushnell writes EXIF,
+  // and its videos are AVI with an IDIT chunk; a phone films into the media
+  // data first and writes the movie box with its times after it.
+  Put("Reconyx/IMG_0001.JPG",
+      ExifJpeg({"RECONYX", "HC600 HYPERFIRE", may_3, "",
+                test_support::ReconyxHyperFireMakerNote("2019:05:03 09:59:59")}));
+  Put("Reconyx/IMG_0002.JPG",
+      ExifJpeg({"RECONYX", "HC600 HYPERFIRE", "", "",
+                test_support::ReconyxHyperFireMakerNote("2019:05:04 11:12:13")}));
+  Put("Bushnell/IMG_0001.JPG",
+      ExifJpeg({"Bushnell", "Trophy Cam HD", "2019:05:05 06:07:08", "2019:05:05 06:07:08", ""}));
+  Put("Bushnell/CLIP_0002.AVI", test_support::AviWithIdit("SUN MAY 05 06:07:09 2019"));
+  Put("Phone/IMG_0001.jpg",
+      ExifJpeg({"Apple", "iPhone 12", "2019:05:06 07:08:09", "2019:05:06 07:08:09", ""}));
+  // 2019-05-03 10:00:00 in seconds since 1904.
+  Put("Phone/VID_0002.mp4", test_support::Mp4(3639722400, true));
+  EXPECT_EQ(ReadDescribed(), (std::vector<std::string>{
+                                 "Bushnell/CLIP_0002.AVI|2019:05:05 06:07:09|DateTimeOriginal|",
+                                 "Bushnell/IMG_0001.JPG|2019:05:05 06:07:08|DateTimeOriginal|",
+                                 "Phone/IMG_0001.jpg|2019:05:06 07:08:09|DateTimeOriginal|",
+                                 "Phone/VID_0002.mp4|2019:05:03 10:00:00|CreateDate|",
+                                 "Reconyx/IMG_0001.JPG|2019:05:03 10:00:00|DateTimeOriginal|",
+                                 "Reconyx/IMG_0002.JPG|2019:05:04 11:12:13|DateTimeOriginal|",
                              }));
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -11,6 +15,7 @@
 
 #include "base/fatal_error.h"
 #include "quill/pictures/catalogue_line.h"
+#include "quill/pictures/short_names.h"
 
 namespace quill {
 namespace {
@@ -146,6 +151,57 @@ TEST(PictureCollectionTest, ListsEveryLocationNameTooLongForItsColumns) {
             "  'Northern ridge, camera 12 (new post)' (36 bytes)");
 }
 
+// A name of exactly 25 bytes fills columns 1-25 and is written; one byte
+// more is refused. A short name from --names is held to the same limit.
+TEST(PictureCollectionTest, WritesANameOfTwentyFiveBytesAndRefusesOneOfTwentySix) {
+  struct NameCase {
+    std::string location;
+    std::string short_name;  // none when empty
+    std::string refusal;     // a part of it; none when the catalogue is written
+  };
+  const std::string name25 = "Alder brook trail camera1";
+  const std::string name26 = "Alder brook trail camera 1";
+  const std::string long_name = "Northern ridge camera 12 (new post)";
+  ASSERT_EQ(name25.size(), 25U);
+  ASSERT_EQ(name26.size(), 26U);
+  const std::vector<NameCase> cases = {
+      {name25, "", ""},
+      {name26, "", "1 location name is longer than the 25 bytes of columns 1-25"},
+      {long_name, name25, ""},
+      {long_name, name26, ", row 2, column short_name: '" + name26 + "' is longer than 25 bytes"},
+  };
+  const std::filesystem::path names =
+      std::filesystem::temp_directory_path() /
+      ("picture_collection_names_" + std::to_string(getpid()) + ".csv");
+  for (const NameCase& test : cases) {
+    SCOPED_TRACE(test.location + " / " + test.short_name);
+    PictureCollection collection;
+    AddAll(collection, {{test.location, "IMG_0001.JPG", "2019-05-03"}});
+    MemorySink sink;
+    std::string refusal;
+    try {
+      ShortNames short_names;
+      if (!test.short_name.empty()) {
+        std::ofstream(names) << "name,short_name\n"
+                             << test.location << "," << test.short_name << "\n";
+        short_names = ShortNames::Read(names.string(), ',');
+      }
+      collection.WriteCatalogue(short_names, sink);
+    } catch (const FatalError& failure) {
+      refusal = failure.what();
+    }
+    std::filesystem::remove(names);
+    if (test.refusal.empty()) {
+      EXPECT_EQ(refusal, "");
+      const std::string written = test.short_name.empty() ? test.location : test.short_name;
+      EXPECT_EQ(sink.written, written + " IMG_0001.JPG              2019-05-03\r\n");
+    } else {
+      EXPECT_NE(refusal.find(test.refusal), std::string::npos) << refusal;
+      EXPECT_EQ(sink.written, "");
+    }
+  }
+}
+
 TEST(PictureCollectionTest, RefusesNamesWrittenAlikeNamingBoth) {
   EXPECT_EQ(Refusal({{"Pond", "a", "2019-05-03"},
                      {"Pond ", "b", "2019-05-03"},
@@ -172,6 +228,16 @@ TEST(PictureCollectionTest, RefusesControlCharactersAndEmptyNamesWithTheirRow) {
                 "  t.csv, row 2, column FileName: the name 'a??.JPG' holds a control character "
                 "(0x0D)\n"
                 "  t.csv, row 3, column Station: no location name");
+  // DEL is a control character too, in a location's name and a picture's.
+  EXPECT_EQ(Refusal({{"Gate\x7F"
+                      "B",
+                      "a", "2019-05-03"},
+                     {"Gate", "IMG_0001\x7F.JPG", "2019-05-03"}}),
+            std::string("2 pictures have") + kUnplacedHeader +
+                "  t.csv, row 2, column Station: the name 'Gate?B' holds a control character "
+                "(0x7F)\n"
+                "  t.csv, row 3, column FileName: the name 'IMG_0001?.JPG' holds a control "
+                "character (0x7F)");
 }
 
 // Pictures without a place and without a date are refused together, each

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "date_list_text.h"
 #include "datelist/date_list_reader.h"
@@ -56,6 +57,72 @@ TEST(DateListChart, DrawsABarWithItsTooltipForEveryPeriodAndLabelsTheGap) {
   EXPECT_EQ(svg.find("<script"), std::string::npos);
   EXPECT_EQ(svg.find("@import"), std::string::npos);
 }
+
+TEST(DateListChart, HeadsTheChartWithTheSurveyItsSpanAndALegend) {
+  const DateList list = ReadDateList(DateListHeader("North gate") +
+                                         "  2\r\n"
+                                         "2017  3  1 2017  3 20\r\n"
+                                         "2017  4 10 2017  4 30\r\n",
+                                     "DateList.txt");
+  const std::string svg = DrawDateListChart(list, "Survey & 2017", nullptr);
+  EXPECT_NE(svg.find(">Survey &amp; 2017: 2017-03-01 to 2017-04-30, 61 days</text>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">operating period</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">days of a gap</text>"), std::string::npos);
+  // The strip has its entry only where the chart has strips.
+  EXPECT_EQ(svg.find(">pictures per day</text>"), std::string::npos);
+  PictureDays pictures;
+  pictures.offsets = {0, 61};
+  pictures.counts.assign(61, 1);
+  EXPECT_NE(DrawDateListChart(list, "s", &pictures).find(">pictures per day</text>"),
+            std::string::npos);
+  EXPECT_NE(DrawDateListChart(ReadDateList("", "DateList.txt"), "empty", nullptr)
+                .find(">empty: no period</text>"),
+            std::string::npos);
+}
+
+// Days have ticks, and numbers where they fit, when the span is about three
+// months or less.
+struct DayTicksCase {
+  const char* name;
+  const char* period;  // the one period of the date list
+  bool ticks;
+  std::vector<const char*> numbered;  // days whose numbers are shown
+  std::vector<const char*> not_numbered;
+};
+
+class DayTicksTest : public ::testing::TestWithParam<DayTicksCase> {};
+
+TEST_P(DayTicksTest, MarkTheDaysOfAShortSpan) {
+  const DateList list =
+      ReadDateList(DateListHeader("A") + "  1\r\n" + GetParam().period + "\r\n", "DateList.txt");
+  const std::string svg = DrawDateListChart(list, "s", nullptr);
+  EXPECT_EQ(svg.find("<path class='d'") != std::string::npos, GetParam().ticks);
+  for (const char* day : GetParam().numbered) {
+    EXPECT_NE(svg.find(std::string("'>") + day + "</text>"), std::string::npos) << day;
+  }
+  for (const char* day : GetParam().not_numbered) {
+    EXPECT_EQ(svg.find(std::string("class='dl' x='") + "'>" + day), std::string::npos) << day;
+    EXPECT_EQ(svg.find(std::string("'>") + day + "</text>"), std::string::npos) << day;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spans, DayTicksTest,
+    ::testing::Values(
+        // 20 days at 40 pixels: every day numbered.
+        DayTicksCase{"EveryDayOfAShortSpan", "2017  3  1 2017  3 20", true, {"1", "2", "20"}, {}},
+        // 92 days at 10 pixels: every other day from each month's 1st, none
+        // just before the next month's.
+        DayTicksCase{"EveryOtherDayOfThreeMonths",
+                     "2017  3  1 2017  5 31",
+                     true,
+                     {"1", "3", "29"},
+                     {"2", "31"}},
+        DayTicksCase{"NoneOverThreeMonths", "2017  3  1 2017  6  1", false, {}, {"3", "29"}}),
+    [](const ::testing::TestParamInfo<DayTicksCase>& test) {
+      return std::string(test.param.name);
+    });
 
 TEST(DateListChart, DrawsEachStripOfPicturesAsOnePath) {
   const DateList list =

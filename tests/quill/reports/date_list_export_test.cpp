@@ -85,6 +85,21 @@ TEST(DateListExport, CamopMarksEveryDayOfTheWholeSurvey) {
             "Empty,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA,NA\n");
 }
 
+// `count` periods of one day each, on the odd days of March 2016: a gap of
+// a day between each two.
+std::string OneDayPeriods(const std::string& name, int count) {
+  // Appended piece by piece: GCC 12 takes a sum of short strings here for
+  // copies that overlap.
+  std::string list = DateListHeader(name);
+  list.append(count < 10 ? "  " : " ").append(std::to_string(count)).append("\r\n");
+  for (int k = 0; k < count; ++k) {
+    std::string day = 1 + 2 * k < 10 ? " " : "";
+    day.append(std::to_string(1 + 2 * k));
+    list.append("2016  3 ").append(day).append(" 2016  3 ").append(day).append("\r\n");
+  }
+  return list;
+}
+
 // camtrapR's cameraOperation takes dates without times at noon: the setup
 // and retrieval days count half, the days of gaps between them none.
 TEST(DateListExport, CamopWithHalfEndsCountsTheSetupAndRetrievalDaysAsHalves) {
@@ -122,12 +137,7 @@ TEST(DateListExport, CttableLeavesOutWhatCamtrapRRefusesAndSaysSo) {
 
 TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
   // Ten gaps, and two across the end of February of a leap year.
-  std::string list = DateListHeader("Busy") + " 11\r\n";
-  for (int k = 0; k < 11; ++k) {
-    const int day = 1 + 2 * k;  // odd days of March, each a period of its own
-    list += "2016  3 " + std::string(day < 10 ? " " : "") + std::to_string(day) + " 2016  3 " +
-            std::string(day < 10 ? " " : "") + std::to_string(day) + "\r\n";
-  }
+  std::string list = OneDayPeriods("Busy", 11);
   list += DateListHeader("Leap") + "  2\r\n2016  2 26 2016  2 27\r\n2016  3  2 2016  3  3\r\n";
   list += DateListHeader("Two__parts") + "  1\r\n2016  3  1 2016  3  9\r\n";
   const Exported exported = Export(ExportFormat::kCttable, list);
@@ -142,6 +152,42 @@ TEST(DateListExport, CttableHasAProblemPairForEveryGapOfTheBusiestLocation) {
   EXPECT_NE(exported.warnings[0].find("\"Two__parts\" is left out of the table: its name holds "
                                       "\"__\""),
             std::string::npos);
+}
+
+// Each warning of the camera-trap table comes just past its limit, never at
+// it: a record of two days is a setup and a retrieval, one of one day is
+// not; one gap of a day fills the Problem columns, periods that meet leave
+// them empty; one "_" is a name, "__" is not.
+TEST(DateListExport, CttableWarnsJustPastEachLimit) {
+  struct LimitCase {
+    const char* name;
+    std::string list;
+    const char* warning;  // a part of the one warning; none when empty
+  };
+  const std::vector<LimitCase> cases = {
+      {"two days", DateListHeader("A") + "  1\r\n2016  3  1 2016  3  2\r\n" + OneDayPeriods("B", 2),
+       ""},
+      {"one day", DateListHeader("A") + "  1\r\n2016  3  1 2016  3  1\r\n" + OneDayPeriods("B", 2),
+       "its whole record is one day"},
+      {"a gap of one day",
+       DateListHeader("A") + "  2\r\n2016  3  1 2016  3  2\r\n2016  3  4 2016  3  5\r\n", ""},
+      {"periods that meet",
+       DateListHeader("A") + "  2\r\n2016  3  1 2016  3  2\r\n2016  3  3 2016  3  5\r\n",
+       "hasProblems = FALSE"},
+      {"one underscore", OneDayPeriods("Two_parts", 2), ""},
+      {"two underscores", OneDayPeriods("Two__parts", 2) + OneDayPeriods("B", 2),
+       "its name holds \"__\""},
+  };
+  for (const LimitCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const Exported exported = Export(ExportFormat::kCttable, test.list);
+    if (*test.warning == '\0') {
+      EXPECT_EQ(exported.warnings, std::vector<std::string>());
+    } else {
+      ASSERT_EQ(exported.warnings.size(), 1U);
+      EXPECT_NE(exported.warnings[0].find(test.warning), std::string::npos) << exported.warnings[0];
+    }
+  }
 }
 
 TEST(DateListExport, CttableWithoutAnyGapStillHasItsProblemColumns) {

@@ -217,6 +217,44 @@ TEST(CsvReaderRowsTest, ReadsRecordsOverManyBlocksInOrder) {
   }
 }
 
+// A line end at the edge of the first block: the block holds the header
+// and a record that ends at its last byte. A CR LF split there is one line
+// end, never an end and a blank row, so the rows after it keep their
+// numbers.
+TEST(CsvReaderRowsTest, CountsRowsRightWhereALineEndMeetsTheEdgeOfABlock) {
+  struct EdgeCase {
+    const char* name;
+    std::string ending;  // the bytes from the last of the first block on
+    Records after;       // the records after the long one
+  };
+  const std::vector<EdgeCase> cases = {
+      {"CR LF split", "\r\na\r\nb\r\n", {{"a"}, {"b"}}},
+      {"LF at the edge", "\na\nb\n", {{"a"}, {"b"}}},
+      {"lone CR at the edge", "\ra\rb\r", {{"a"}, {"b"}}},
+      {"CR LF split, then a blank row", "\r\n\r\nb\r\n", {{""}, {"b"}}},
+      {"CR at the edge ends the file", "\r", {}},
+  };
+  const std::string header = "h\r\n";
+  for (const EdgeCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    // The long record's first line end is the block's last byte.
+    const std::string record(CsvReader::kBlockSize - header.size() - 1, 'x');
+    const std::string bytes = header + record + test.ending;
+    ASSERT_EQ(bytes[CsvReader::kBlockSize - 1], test.ending[0]);
+    Records expected = {{"h"}, {record}};
+    expected.insert(expected.end(), test.after.begin(), test.after.end());
+    std::vector<std::uint64_t> rows(expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = i + 1;
+    for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+      for (const std::size_t step : {std::size_t{4093}, CsvReader::kBlockSize}) {
+        const Table table = ReadAll(bytes, step, ',', parsing);
+        EXPECT_EQ(table.records, expected) << "reads of " << step << " bytes";
+        EXPECT_EQ(table.rows, rows) << "reads of " << step << " bytes";
+      }
+    }
+  }
+}
+
 TEST(CsvReaderRowsTest, RefusesAQuoteLeftOpenNamingItsRow) {
   try {
     ReadAll("a\nb\n\"open,\nstill open\n", 5);

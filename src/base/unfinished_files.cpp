@@ -1,0 +1,158 @@
+#include "base/unfinished_files.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <pthread.h>
+#include <unistd.h>
+#endif
+
+namespace quill {
+namespace {
+
+using PathChar = std::filesystem::path::value_type;
+
+// An entry is taken while its path is written, and noted once it is there.
+enum EntryState : int { kFree, kTaken, kNoted };
+
+struct Entry {
+  std::atomic<int> state{kFree};
+  std::array<PathChar, kLongestUnfinishedPath> path{};
+};
+
+constexpr std::size_t kMostStopActions = 4;
+
+// All of it is there from the start, without a guard to pass: a stop may
+// come before anything else has run.
+constinit std::array<Entry, kMostUnfinishedFiles> entries{};
+constinit std::array<std::atomic<void (*)()>, kMostStopActions> stop_actions{};
+// The spans in progress on all threads, and whether a stop has begun.
+constinit std::atomic<int> spans{0};
+constinit std::atomic<bool> stopping{false};
+// How deep this thread is in spans: only the outermost one counts.
+thread_local int span_depth = 0;
+
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<void (*)()>::is_always_lock_free);
+
+// A stop has begun and will end the process; this thread waits for that.
+[[noreturn]] void AwaitTheEnd() {
+  for (;;) {
+#ifdef _WIN32
+    Sleep(INFINITE);
+#else
+    pause();
+#endif
+  }
+}
+
+#ifndef _WIN32
+sigset_t StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  return signals;
+}
+#endif
+
+}  // namespace
+
+StopHold::StopHold() {
+  if (span_depth++ > 0) return;
+#ifndef _WIN32
+  const sigset_t signals = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, &previous_mask_);
+#endif
+  spans.fetch_add(1);
+  if (stopping.load()) {
+    spans.fetch_sub(1);
+    AwaitTheEnd();
+  }
+}
+
+StopHold::~StopHold() {
+  if (--span_depth > 0) return;
+  spans.fetch_sub(1);
+#ifndef _WIN32
+  // A stop that came during the span is taken here.
+  pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+#endif
+}
+
+UnfinishedFile::UnfinishedFile(UnfinishedFile&& other) noexcept
+    : entry_(std::exchange(other.entry_, -1)) {}
+
+UnfinishedFile& UnfinishedFile::operator=(UnfinishedFile&& other) noexcept {
+  if (this != &other) {
+    Forget();
+    entry_ = std::exchange(other.entry_, -1);
+  }
+  return *this;
+}
+
+bool UnfinishedFile::Note(const PathChar* path) {
+  const StopHold hold;
+  Forget();
+  const std::size_t length = std::char_traits<PathChar>::length(path);
+  if (length >= kLongestUnfinishedPath) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    Entry& entry = entries[at];
+    int free = kFree;
+    if (!entry.state.compare_exchange_strong(free, kTaken)) continue;
+    std::copy_n(path, length + 1, entry.path.begin());
+    entry.state.store(kNoted);
+    entry_ = static_cast<int>(at);
+    return true;
+  }
+  errno = EMFILE;
+  return false;
+}
+
+void UnfinishedFile::Forget() {
+  if (entry_ < 0) return;
+  const StopHold hold;
+  entries[static_cast<std::size_t>(entry_)].state.store(kFree);
+  entry_ = -1;
+}
+
+bool AddStopAction(void (*action)()) {
+  for (std::atomic<void (*)()>& place : stop_actions) {
+    void (*empty)() = nullptr;
+    if (place.compare_exchange_strong(empty, action)) return true;
+  }
+  return false;
+}
+
+void TakeStop() {
+  if (stopping.exchange(true)) AwaitTheEnd();
+  // No span begins from now on; those in progress end soon, each on a
+  // thread that the stop did not interrupt.
+  while (spans.load() != 0) {
+  }
+  for (const std::atomic<void (*)()>& place : stop_actions) {
+    if (void (*const action)() = place.load(); action != nullptr) action();
+  }
+  for (const Entry& entry : entries) {
+    if (entry.state.load() != kNoted) continue;
+#ifdef _WIN32
+    DeleteFileW(entry.path.data());
+#else
+    unlink(entry.path.data());
+#endif
+  }
+}
+
+}  // namespace quill

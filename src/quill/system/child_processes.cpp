@@ -1,0 +1,48 @@
+#include "quill/system/child_processes.h"
+
+#include <bit>
+
+namespace quill {
+namespace {
+
+// Constant-initialized: there from the start, without a guard to pass.
+constinit ChildProcessTable running_children;
+
+}  // namespace
+
+bool ChildProcessTable::Add(ChildProcess child) {
+  const std::intptr_t value = ValueOf(child);
+  for (std::atomic<std::intptr_t>& slot : slots_) {
+    std::intptr_t empty = 0;
+    if (slot.compare_exchange_strong(empty, value, std::memory_order_acq_rel)) return true;
+  }
+  return false;
+}
+
+void ChildProcessTable::Remove(ChildProcess child) {
+  const std::intptr_t value = ValueOf(child);
+  for (std::atomic<std::intptr_t>& slot : slots_) {
+    std::intptr_t held = value;
+    if (slot.compare_exchange_strong(held, 0, std::memory_order_acq_rel)) return;
+  }
+}
+
+std::intptr_t ChildProcessTable::ValueOf(ChildProcess child) {
+#ifdef _WIN32
+  return std::bit_cast<std::intptr_t>(child);
+#else
+  return static_cast<std::intptr_t>(child);
+#endif
+}
+
+ChildProcess ChildProcessTable::FromValue(std::intptr_t value) {
+#ifdef _WIN32
+  return std::bit_cast<ChildProcess>(value);
+#else
+  return static_cast<ChildProcess>(value);
+#endif
+}
+
+ChildProcessTable& RunningChildProcesses() { return running_children; }
+
+}  // namespace quill
