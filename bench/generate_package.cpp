@@ -159,9 +159,9 @@ constexpr std::int64_t kFirstDay = 18628;  // 2021-01-01
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
   const std::string& folder = options.output;
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) Fail(folder + ": " + made.message());
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) Fail(folder + ": " + error.message());
   Random random(options.seed);
   {
     Output descriptor(folder + "/datapackage.json");
