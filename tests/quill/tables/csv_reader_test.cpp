@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "memory_bytes.h"
 
 namespace quill {
 namespace {
-
-// A table in memory, handed out `step` bytes a read, as a pipe might.
-class MemoryBytes : public ByteSource {
- public:
-  MemoryBytes(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    const std::size_t size = std::min({step_, capacity, bytes_.size() - offset_});
-    std::memcpy(destination, bytes_.data() + offset_, size);
-    offset_ += size;
-    return size;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t step_;
-  std::size_t offset_ = 0;
-};
 
 using Records = std::vector<std::vector<std::string>>;
 
@@ -92,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"a quoted field of some length\"\r\n",
                 {{"Alder brook trail camera 1", "D:/camera traps/Alder, \"north\" post", "x"},
                  {"a quoted field of some length"}}},
+        // Records long enough to be split 16 bytes at a time, among them
+        // ones that only a byte-by-byte reading takes: a lone CR, a quoted
+        // field after the first 16 bytes, a quote late inside a field.
+        CsvCase{"PlainRecordsAmongOthers",
+                "deploymentID,timestamp,fileName,x\r\n"
+                "dep-1,2021-08-04T07:32:58+02:00,media/dep-1/IMG_0.JPG,\r\n"
+                "dep-1,2021-08-04T07:32:59+02:00,media/dep-1/IMG_1.JPG,a\rlone,cr\n"
+                "0123456789abcdef,0123456789abcde,\"quoted, after 32 bytes\"\n"
+                "no quote until late in the record, then a quote\"inside\n",
+                {{"deploymentID", "timestamp", "fileName", "x"},
+                 {"dep-1", "2021-08-04T07:32:58+02:00", "media/dep-1/IMG_0.JPG", ""},
+                 {"dep-1", "2021-08-04T07:32:59+02:00", "media/dep-1/IMG_1.JPG", "a"},
+                 {"lone", "cr"},
+                 {"0123456789abcdef", "0123456789abcde", "quoted, after 32 bytes"},
+                 {"no quote until late in the record", " then a quote\"inside"}}},
         CsvCase{"Semicolons", "a;\"b;c\";d,e\n", {{"a", "b;c", "d,e"}}, ';'},
         CsvCase{"Tabs", "a\tb c\n", {{"a", "b c"}}, '\t'}),
     [](const ::testing::TestParamInfo<CsvCase>& test) { return std::string(test.param.name); });
