@@ -65,6 +65,24 @@ sigset_t StopSignals() {
 }
 #endif
 
+// Removes a file for a stop. On Windows a file that another program opened
+// without leave to remove it (an ExifTool reading its argument file, a
+// virus scanner looking at a new file) cannot be removed until that program
+// lets go: the removal is tried again for a moment.
+void RemoveForStop(const PathChar* path) {
+#ifdef _WIN32
+  constexpr int kTries = 200;
+  constexpr DWORD kPause = 10;  // milliseconds
+  for (int tried = 1; DeleteFileW(path) == 0 && tried < kTries; ++tried) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) return;
+    Sleep(kPause);
+  }
+#else
+  unlink(path);
+#endif
+}
+
 }  // namespace
 
 StopHold::StopHold() {
@@ -146,12 +164,7 @@ void TakeStop() {
     if (void (*const action)() = place.load(); action != nullptr) action();
   }
   for (const Entry& entry : entries) {
-    if (entry.state.load() != kNoted) continue;
-#ifdef _WIN32
-    DeleteFileW(entry.path.data());
-#else
-    unlink(entry.path.data());
-#endif
+    if (entry.state.load() == kNoted) RemoveForStop(entry.path.data());
   }
 }
 

@@ -78,8 +78,8 @@ class UnfinishedFile {
 };
 
 // Adds an action that a stop takes before it removes the files, such as
-// stopping the programs the run started. It must be async-signal-safe.
-// False when the few places for actions are taken.
+// stopping the programs the run started, which may hold some of them open. It must be
+// async-signal-safe. False when the few places for actions are taken.
 bool AddStopAction(void (*action)());
 
 // The work of a stop, for the handlers of run/platform_setup.cpp only:
