@@ -8,6 +8,10 @@
 // fields, its row and whether it is blank must be the plain reading's; a
 // quoted field left open must end the reading with FatalError naming its
 // row, and only after every record before it; nothing else may be thrown.
+// For one input in two the reader keeps the table's bytes: the records'
+// bytes, one after another, must then be the table's (but for a
+// byte-order mark with nothing after it), and the fields' bytes, joined by
+// the delimiter, each record's but for its line end.
 
 #include <cstdint>
 #include <cstdio>
@@ -91,11 +95,36 @@ PlainTable ReadPlainly(std::string_view bytes, char delimiter) {
   return table;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The bytes the reader keeps of the record it holds, against the table
+// from `offset` on; moves `offset` past the record.
+void CheckRecordBytes(const CsvReader& reader, std::string_view table, char delimiter,
+                      std::size_t& offset) {
+  const std::string_view record = reader.RecordBytes();
+  FUZZ_CHECK(table.substr(offset, record.size()) == record);
+  offset += record.size();
+  std::string_view line = record;
+  if (reader.row_number() == 1 && line.starts_with(kByteOrderMark)) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
+  std::string fields;
+  for (std::size_t i = 0; i < reader.field_count(); ++i) {
+    if (i > 0) fields += delimiter;
+    fields += reader.FieldBytes(i);
+  }
+  FUZZ_CHECK(line.starts_with(fields));
+  const std::string_view line_end = line.substr(fields.size());
+  FUZZ_CHECK(line_end.empty() || line_end == "\n" || line_end == "\r" || line_end == "\r\n");
+}
+
 void CheckTable(const std::string& table, char delimiter, CsvReader::Parsing parsing,
-                std::uint64_t seed) {
+                CsvReader::TableBytes table_bytes, std::uint64_t seed) {
   const PlainTable expected = ReadPlainly(table, delimiter);
   ChunkedSource bytes(table, seed);
-  CsvReader reader(bytes, "t.csv", delimiter, parsing);
+  CsvReader reader(bytes, "t.csv", delimiter, parsing, table_bytes);
+  const bool kept = table_bytes == CsvReader::TableBytes::kKept;
+  std::size_t offset = 0;  // of the kept bytes, in the table
   std::size_t taken = 0;
   for (;;) {
     bool got = false;
@@ -112,6 +141,7 @@ void CheckTable(const std::string& table, char delimiter, CsvReader::Parsing par
     if (!got) {
       FUZZ_CHECK(!expected.open_quote);
       FUZZ_CHECK(taken == expected.records.size());
+      FUZZ_CHECK(!kept || offset == table.size() || (taken == 0 && table == kByteOrderMark));
       FUZZ_CHECK(!reader.ReadRecord());  // the end stays the end
       return;
     }
@@ -125,6 +155,7 @@ void CheckTable(const std::string& table, char delimiter, CsvReader::Parsing par
     }
     FUZZ_CHECK(reader.Field(fields.size()).empty());
     FUZZ_CHECK(reader.IsBlank() == blank);
+    if (kept) CheckRecordBytes(reader, table, delimiter, offset);
     ++taken;
     FUZZ_CHECK(reader.row_number() == taken);
   }
@@ -141,11 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Parsing ahead starts a thread for each input: one input in eight.
   const auto parsing = (choice & 0x1CU) == 0 ? quill::CsvReader::Parsing::kAhead
                                              : quill::CsvReader::Parsing::kInline;
+  const auto table_bytes = (choice & 0x20U) == 0 ? quill::CsvReader::TableBytes::kKept
+                                                 : quill::CsvReader::TableBytes::kNotKept;
   std::string table(reinterpret_cast<const char*>(data) + 1, size - 1);
   const std::uint64_t seed = HashBytes(table);
   if (seed % 32 == 0) table.insert((seed >> 8) % (table.size() + 1), kStretch, 'x');
   try {
-    CheckTable(table, delimiter, parsing, seed);
+    CheckTable(table, delimiter, parsing, table_bytes, seed);
   } catch (const std::exception& escaped) {
     std::fprintf(stderr, "an exception other than FatalError escaped: %s\n", escaped.what());
     std::abort();

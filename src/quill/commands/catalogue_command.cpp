@@ -14,10 +14,10 @@
 #include "catalogue/catalogue_format.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/output_options.h"
+#include "quill/commands/utc_offset_option.h"
 #include "quill/photos/exiftool_process.h"
 #include "quill/photos/media_walk.h"
 #include "quill/pictures/clock_check.h"
-#include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
 #include "quill/pictures/short_names.h"
@@ -168,15 +168,7 @@ void CheckOptions(const CLI::App& command, CatalogueOptions& options, KindBit ki
   if (kind == kCsv && options.source.date_column.empty()) {
     throw UsageError("csv needs --date-column: the column of each picture's date");
   }
-  if (!options.utc_offset.empty()) {
-    options.source.utc_offset = ReadUtcOffset(options.utc_offset);
-    if (!options.source.utc_offset) {
-      throw UsageError(
-          "--utc-offset takes the offset of the cameras' clocks from UTC as +hh:mm "
-          "or -hh:mm, from -12:00 to +14:00 (such as +02:00 or -05:00), not '" +
-          options.utc_offset + "'");
-    }
-  }
+  options.source.utc_offset = UtcOffsetFromOption(options.utc_offset);
   options.source.video_times_utc = options.video_times == "utc";
   if (options.source.video_times_utc && !options.source.utc_offset) {
     throw UsageError(
@@ -400,13 +392,7 @@ Command AddCatalogueCommand(CLI::App& app) {
   command->add_flag("--shorten-names", options->shorten_names,
                     "Give locations the short names --write-names suggests, and keep the "
                     "table of them beside the catalogue (AllPictures.names.csv)");
-  command
-      ->add_option("--utc-offset", options->utc_offset,
-                   "The offset of the cameras' clocks from UTC, such as +02:00 or -05:00 (fixed: "
-                   "no summer time): every time written with a zone (Z, +01:00) is converted to "
-                   "it before its date is taken. Without it, a time with an offset keeps the "
-                   "date written, and times in UTC (Z) are taken as written, with a warning")
-      ->type_name("+hh:mm");
+  AddUtcOffsetOption(*command, options->utc_offset);
   command
       ->add_option("--video-times", options->video_times,
                    "How to take the QuickTime dates of videos (CreateDate, MediaCreateDate of "

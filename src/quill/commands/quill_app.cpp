@@ -11,6 +11,7 @@
 #include "quill/commands/exit_status.h"
 #include "quill/commands/export_command.h"
 #include "quill/commands/periods_command.h"
+#include "quill/commands/split_deployments_command.h"
 #include "quill/commands/thresholds_command.h"
 #include "quill/system/messages.h"
 #include "quill/system/usage_error.h"
@@ -30,6 +31,7 @@ std::vector<Command> AddCommands(CLI::App& app) {
   commands.push_back(AddThresholdsCommand(app));
   commands.push_back(AddExportCommand(app));
   commands.push_back(AddChartCommand(app));
+  commands.push_back(AddSplitDeploymentsCommand(app));
   return commands;
 }
 
@@ -45,6 +47,9 @@ constexpr const char* kStepsFooter =
                    quill export cttable -o cttable.csv
      or chart    the periods drawn as DateList.svg, to open in a web browser
                    quill chart
+
+A Camtrap DP package whose deployments stop where the cameras stopped:
+  split-deployments  quill split-deployments package --days 7 -o package-split
 
 'quill COMMAND --help' says more of each command; 'man quill' has all of it.)";
 

@@ -39,6 +39,7 @@ class LocalTimes {
     return reading;
   }
 
+  const std::optional<int>& utc_offset() const { return utc_offset_; }
   std::uint64_t utc_taken_as_written() const { return utc_taken_as_written_; }
   // "243 times in UTC (Z) were taken as written, ...", naming --utc-offset;
   // empty when there were none.

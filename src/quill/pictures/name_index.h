@@ -25,13 +25,16 @@ class NameIndex {
   const std::string& NameOf(std::uint32_t number) const { return names_[number]; }
   std::size_t size() const { return names_.size(); }
 
+  // The hash the index finds names by, every bit of it mixed from every
+  // byte: for other tables of names that must be found again.
+  static std::uint64_t Hash(std::string_view name);
+
  private:
   struct Slot {
     std::uint32_t number = kNotFound;
     std::uint32_t hash = 0;
   };
 
-  static std::uint64_t Hash(std::string_view name);
   void Grow();
 
   std::deque<std::string> names_;        // a deque keeps each name in place

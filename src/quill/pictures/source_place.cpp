@@ -14,4 +14,6 @@ std::string DescribePlace(const SourcePlace& place, std::string_view field) {
   return text;
 }
 
+std::string ColumnLabel(std::string_view name) { return "column " + std::string(name); }
+
 }  // namespace quill

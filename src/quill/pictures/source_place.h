@@ -17,4 +17,7 @@ struct SourcePlace {
 // source's name are shown as '?'.
 std::string DescribePlace(const SourcePlace& place, std::string_view field);
 
+// "column Station": how messages name a table's column.
+std::string ColumnLabel(std::string_view name);
+
 }  // namespace quill

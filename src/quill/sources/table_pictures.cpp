@@ -6,8 +6,6 @@
 
 namespace quill {
 
-std::string ColumnLabel(std::string_view name) { return "column " + std::string(name); }
-
 RowDates RowDates::InIsoForm(const TableHeader& header, std::string_view column) {
   RowDates dates;
   dates.column_ = header.Find(column);

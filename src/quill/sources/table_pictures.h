@@ -10,14 +10,12 @@
 #include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_collection.h"
 #include "quill/pictures/picture_date.h"
+#include "quill/pictures/source_place.h"
 #include "quill/system/progress.h"
 #include "quill/tables/csv_reader.h"
 #include "quill/tables/table_header.h"
 
 namespace quill {
-
-// "column Station": how messages name a table's column.
-std::string ColumnLabel(std::string_view name);
 
 // How the rows of a table give their pictures' dates.
 class RowDates {

@@ -8,9 +8,9 @@
 
 #include "base/fatal_error.h"
 #include "base/pause_before_close.h"
-#include "base/stable_storage.h"
 #include "base/system_error.h"
 #include "quill/system/file_paths.h"
+#include "quill/system/file_writer.h"
 #include "quill/system/new_file.h"
 
 #ifdef _WIN32
@@ -21,10 +21,6 @@
 
 namespace quill {
 namespace {
-
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-// Bytes written between two hints to start writing them back to disk.
-[[maybe_unused]] constexpr std::size_t kWriteBackStep = std::size_t{32} << 20;
 
 // Puts the temporary file in the place of `path`, replacing what is there,
 // and forgets it as unfinished in the same StopHold: from then on it is the
@@ -82,75 +78,27 @@ OutputFile::OutputFile(std::filesystem::path path, bool force)
   NewFile made = CreateNewFile(folder, stem);
   temporary_ = std::move(made.path);
   unfinished_ = std::move(made.unfinished);
-  file_ = made.file;
-  if (file_ == nullptr) {
+  if (made.file == nullptr) {
     const int error = errno;
-    Fail("cannot be created", error);
+    FailWithSystemError(Utf8FromPath(path_) + " cannot be created", error);
   }
-  buffer_.reserve(kBufferSize);
+  writer_ = std::make_unique<FileWriter>(made.file);
 }
 
 OutputFile::~OutputFile() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (writer_ && writer_->open()) {
+    writer_->Abandon();
     RemoveTemporary();
   }
 }
 
 void OutputFile::Write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) WriteBuffered();
-  if (bytes.size() >= kBufferSize) {
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-      Fail("cannot be written", errno);
-    }
-    StartWritingBack(bytes.size());
-    return;
-  }
-  buffer_.append(bytes);
-}
-
-void OutputFile::StartWritingBack(std::size_t written) {
-#ifdef __linux__
-  // A large file's pages start on their way to disk as it is written,
-  // instead of all at the flush in Finish, which then finds little left to
-  // wait for. Only a hint: the flush still makes sure of every byte.
-  unhinted_ += written;
-  if (unhinted_ < kWriteBackStep) return;
-  if (std::fflush(file_) == 0) {
-    sync_file_range(fileno(file_), static_cast<off_t>(hinted_), static_cast<off_t>(unhinted_),
-                    SYNC_FILE_RANGE_WRITE);
-  }
-  hinted_ += unhinted_;
-  unhinted_ = 0;
-#else
-  static_cast<void>(written);
-#endif
-}
-
-void OutputFile::WriteBuffered() {
-  if (buffer_.empty()) return;
-  errno = 0;
-  if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-    Fail("cannot be written", errno);
-  }
-  StartWritingBack(buffer_.size());
-  buffer_.clear();
+  if (const int error = writer_->Write(bytes); error != 0) Fail("cannot be written", error);
 }
 
 void OutputFile::Finish() {
   PauseBeforeClose();
-  WriteBuffered();
-  if (const int error = FlushToStableStorage(file_); error != 0) Fail("cannot be written", error);
-  std::FILE* file = file_;
-  file_ = nullptr;
-  errno = 0;
-  if (std::fclose(file) != 0) {
-    const int error = errno;
-    RemoveTemporary();
-    Fail("cannot be written", error);
-  }
+  if (const int error = writer_->Finish(); error != 0) Fail("cannot be written", error);
   // Another program may have made the file while this one worked.
   if (IsTaken()) {
     RemoveTemporary();
@@ -166,11 +114,8 @@ void OutputFile::Finish() {
 void OutputFile::RemoveTemporary() { RemoveNewFile(temporary_, unfinished_); }
 
 void OutputFile::Fail(const std::string& what, int error) {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-    RemoveTemporary();
-  }
+  writer_->Abandon();
+  RemoveTemporary();
   FailWithSystemError(Utf8FromPath(path_) + " " + what, error);
 }
 

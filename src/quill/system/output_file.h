@@ -11,6 +11,8 @@
 
 namespace quill {
 
+class FileWriter;
+
 // Where a command writes what it makes: a file that the user keeps, or
 // standard output. Every failure throws FatalError naming the output.
 class ByteSink {
@@ -44,9 +46,6 @@ class OutputFile : public ByteSink {
   void Finish() override;
 
  private:
-  void WriteBuffered();
-  // `written` more bytes are in the file.
-  void StartWritingBack(std::size_t written);
   [[noreturn]] void Fail(const std::string& what, int error);
   // Whether a file is at the path that `force` does not let this one
   // replace; the refusal.
@@ -58,10 +57,7 @@ class OutputFile : public ByteSink {
   std::filesystem::path temporary_;
   UnfinishedFile unfinished_;  // the temporary file, until it is in place
   bool force_;
-  std::FILE* file_ = nullptr;
-  std::string buffer_;
-  std::uint64_t hinted_ = 0;    // bytes on their way to disk
-  std::uint64_t unhinted_ = 0;  // bytes written since
+  std::unique_ptr<FileWriter> writer_;  // of the temporary file
 };
 
 // Standard output, written as bytes (no CR added on Windows).

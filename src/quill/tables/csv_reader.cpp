@@ -82,6 +82,13 @@ struct CsvReader::Block {
   // The first field of each record, and one past the last record's fields.
   std::vector<std::size_t> records;
   std::string joined;
+  // With TableBytes::kKept: where each field ends (its delimiter or line
+  // end) and where each record's first field begins, with one more for
+  // where the last record ends; and the bytes before the first record's
+  // first field that belong to it (a byte-order mark).
+  std::vector<std::uint32_t> field_ends;
+  std::vector<std::uint32_t> record_begins;
+  std::uint32_t leading = 0;
   bool last = false;           // the table ends with this block
   std::exception_ptr failure;  // why the table could not be read beyond it
 
@@ -92,8 +99,11 @@ struct CsvReader::Block {
 // bytes of one block end inside of begins the next one.
 class CsvReader::Parser {
  public:
-  Parser(ByteSource& source, std::string name, char delimiter)
-      : source_(source), name_(std::move(name)), delimiter_(delimiter) {}
+  Parser(ByteSource& source, std::string name, char delimiter, TableBytes table_bytes)
+      : source_(source),
+        name_(std::move(name)),
+        delimiter_(delimiter),
+        keep_bytes_(table_bytes == TableBytes::kKept) {}
 
   // Fills `block` with the next records. A failure ends the table there,
   // in block.failure, after the records before it.
@@ -104,6 +114,12 @@ class CsvReader::Parser {
 
   // Reads bytes behind end_ until the block is full or the table ends.
   void ReadBytes();
+  // Passes over a byte-order mark at the start of the table.
+  void PassByteOrderMark();
+  // Parses whole records from begin_ on until the bytes end inside one
+  // (kNeedMore) or the table ends; `whole` and `whole_bytes` follow the
+  // fields and the bytes of the whole records.
+  Outcome ParseRecords(std::size_t& whole, std::size_t& whole_bytes);
   // Parses the record at begin_; kNeedMore when the bytes end before it
   // does (and the table does not).
   Outcome ParseRecord();
@@ -135,6 +151,7 @@ class CsvReader::Parser {
   ByteSource& source_;
   std::string name_;
   char delimiter_;
+  bool keep_bytes_;
   std::vector<char> carried_;  // the bytes of a record the last block ended inside of
   bool at_end_ = false;
   bool started_ = false;  // the byte-order mark has been looked for
@@ -149,9 +166,13 @@ void CsvReader::Parser::Fill(Block& block) {
   block.fields.clear();
   block.records.clear();
   block.joined.clear();
+  block.field_ends.clear();
+  block.record_begins.clear();
+  block.leading = 0;
   block.last = false;
   block.failure = nullptr;
-  std::size_t whole = 0;  // fields of whole records
+  std::size_t whole = 0;        // fields of whole records
+  std::size_t whole_bytes = 0;  // where the last whole record ends
   try {
     if (block.bytes.size() < std::max(kBlockSize, 2 * carried_.size())) {
       block.bytes.resize(std::max(kBlockSize, 2 * carried_.size()));
@@ -162,22 +183,8 @@ void CsvReader::Parser::Fill(Block& block) {
     carried_.clear();
     for (;;) {
       ReadBytes();
-      if (!started_) {
-        started_ = true;
-        if (std::string_view(block.bytes.data(), end_).starts_with(kByteOrderMark)) {
-          begin_ = kByteOrderMark.size();
-        }
-      }
-      Outcome outcome = Outcome::kRecord;
-      while (outcome == Outcome::kRecord) {
-        const std::size_t first = block.fields.size();
-        outcome = ParseRecord();
-        if (outcome == Outcome::kRecord) {
-          block.records.push_back(first);
-          whole = block.fields.size();
-          ++records_;
-        }
-      }
+      if (!started_) PassByteOrderMark();
+      const Outcome outcome = ParseRecords(whole, whole_bytes);
       if (outcome == Outcome::kEnd) {
         block.last = true;
         break;
@@ -192,9 +199,12 @@ void CsvReader::Parser::Fill(Block& block) {
       }
       block.fields.clear();
       block.joined.clear();
-      std::copy(rest, read, block.bytes.begin());
-      end_ -= begin_;
-      begin_ = 0;
+      block.field_ends.clear();
+      // A byte-order mark stays before the first record, which it belongs to.
+      const std::size_t leading = block.leading;
+      std::copy(rest - static_cast<std::ptrdiff_t>(leading), read, block.bytes.begin());
+      end_ -= begin_ - leading;
+      begin_ = leading;
       if (end_ == block.bytes.size()) {
         if (block.bytes.size() >= kLongestRecord) {
           throw FatalError(name_ + ", row " + std::to_string(records_ + 1) +
@@ -210,6 +220,33 @@ void CsvReader::Parser::Fill(Block& block) {
   }
   block.fields.resize(whole);
   block.records.push_back(whole);
+  if (keep_bytes_) {
+    block.field_ends.resize(whole);
+    block.record_begins.push_back(static_cast<std::uint32_t>(whole_bytes));
+  }
+}
+
+void CsvReader::Parser::PassByteOrderMark() {
+  started_ = true;
+  if (std::string_view(block_->bytes.data(), end_).starts_with(kByteOrderMark)) {
+    begin_ = kByteOrderMark.size();
+    block_->leading = static_cast<std::uint32_t>(begin_);
+  }
+}
+
+CsvReader::Parser::Outcome CsvReader::Parser::ParseRecords(std::size_t& whole,
+                                                           std::size_t& whole_bytes) {
+  for (;;) {
+    const std::size_t first = block_->fields.size();
+    const std::size_t record_begin = begin_;
+    const Outcome outcome = ParseRecord();
+    if (outcome != Outcome::kRecord) return outcome;
+    block_->records.push_back(first);
+    if (keep_bytes_) block_->record_begins.push_back(static_cast<std::uint32_t>(record_begin));
+    whole = block_->fields.size();
+    whole_bytes = begin_;
+    ++records_;
+  }
 }
 
 void CsvReader::Parser::ReadBytes() {
@@ -228,6 +265,7 @@ CsvReader::Parser::Outcome CsvReader::Parser::ParseRecord() {
   for (;;) {
     at = ParseField(at, end);
     if (at == nullptr) return Outcome::kNeedMore;
+    if (keep_bytes_) block_->field_ends.push_back(Offset(block_->bytes.data(), at));
     if (at == end) {
       if (!at_end_) return Outcome::kNeedMore;
       begin_ = end_;  // the last record, without a line end
@@ -369,9 +407,10 @@ class ThreadFeed : public CsvReader::Feed {
 
 }  // namespace
 
-CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing)
+CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing,
+                     TableBytes table_bytes)
     : name_(std::move(name)), delimiter_(delimiter) {
-  auto parser = std::make_unique<Parser>(source, name_, delimiter);
+  auto parser = std::make_unique<Parser>(source, name_, delimiter, table_bytes);
 #ifndef QUILL_WITHOUT_THREADS
   if (parsing == Parsing::kAhead) {
     try {
@@ -379,7 +418,7 @@ CsvReader::CsvReader(ByteSource& source, std::string name, char delimiter, Parsi
       return;
     } catch (const std::system_error&) {
       // No thread to be had: parse inline after all, from the start.
-      parser = std::make_unique<Parser>(source, name_, delimiter);
+      parser = std::make_unique<Parser>(source, name_, delimiter, table_bytes);
     }
   }
 #else
@@ -412,6 +451,12 @@ bool CsvReader::ReadRecord() {
   field_count_ = block_->records[record_ + 1] - first;
   bytes_ = block_->bytes.data();
   joined_ = block_->joined.data();
+  if (!block_->record_begins.empty()) {
+    field_ends_ = block_->field_ends.data() + first;
+    first_field_begin_ = block_->record_begins[record_];
+    record_bytes_begin_ = first_field_begin_ - (record_ == 0 ? block_->leading : 0);
+    record_bytes_end_ = block_->record_begins[record_ + 1];
+  }
   ++record_;
   ++row_number_;
   return true;

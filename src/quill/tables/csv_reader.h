@@ -35,10 +35,17 @@ class CsvReader {
     kAhead,   // on a thread of its own, where the system has threads
     kInline,  // as the records are taken
   };
+  // Whether the bytes of each record and field are kept as the table holds
+  // them, for a reader that writes the table back with some fields
+  // changed and every other byte as it was (RecordBytes, FieldBytes).
+  enum class TableBytes : std::uint8_t {
+    kNotKept,
+    kKept,
+  };
 
   // `name` names the table in messages.
-  CsvReader(ByteSource& source, std::string name, char delimiter,
-            Parsing parsing = Parsing::kAhead);
+  CsvReader(ByteSource& source, std::string name, char delimiter, Parsing parsing = Parsing::kAhead,
+            TableBytes table_bytes = TableBytes::kNotKept);
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
@@ -56,6 +63,22 @@ class CsvReader {
     const FieldSpan& span = fields_[index];
     const bool joined = (span.size & FieldSpan::kJoined) != 0;
     return {(joined ? joined_ : bytes_) + span.begin, span.size & ~FieldSpan::kJoined};
+  }
+  // With TableBytes::kKept: the bytes of the record as the table holds
+  // them, from the end of the record before (for the first record, from
+  // the table's first byte, a byte-order mark with it) to the end of its
+  // line end, so that the records' bytes one after another are the
+  // table's bytes.
+  std::string_view RecordBytes() const {
+    return {bytes_ + record_bytes_begin_, record_bytes_end_ - record_bytes_begin_};
+  }
+  // With TableBytes::kKept: the bytes of field `index` as the table holds
+  // them, its quotes with it where it has them; empty past the record's
+  // last field. They lie inside RecordBytes().
+  std::string_view FieldBytes(std::size_t index) const {
+    if (index >= field_count_) return {};
+    const std::uint32_t begin = index == 0 ? first_field_begin_ : field_ends_[index - 1] + 1;
+    return {bytes_ + begin, field_ends_[index] - begin};
   }
   // Whether every field of the record is empty (a blank line, or a row of
   // delimiters as spreadsheets write for an empty row).
@@ -90,6 +113,10 @@ class CsvReader {
   std::size_t field_count_ = 0;
   const char* bytes_ = nullptr;
   const char* joined_ = nullptr;
+  const std::uint32_t* field_ends_ = nullptr;  // with TableBytes::kKept
+  std::uint32_t first_field_begin_ = 0;
+  std::uint32_t record_bytes_begin_ = 0;
+  std::uint32_t record_bytes_end_ = 0;
   std::uint64_t row_number_ = 0;
 };
 

@@ -12,19 +12,23 @@ bool NeedsQuotes(std::string_view text) {
 
 }  // namespace
 
+void AppendCsvField(std::string_view text, std::string& row) {
+  if (!NeedsQuotes(text)) {
+    row += text;
+    return;
+  }
+  row += '"';
+  for (const char c : text) {
+    if (c == '"') row += '"';
+    row += c;
+  }
+  row += '"';
+}
+
 void CsvWriter::Field(std::string_view text) {
   if (row_begun_) row_ += ',';
   row_begun_ = true;
-  if (!NeedsQuotes(text)) {
-    row_ += text;
-    return;
-  }
-  row_ += '"';
-  for (const char c : text) {
-    if (c == '"') row_ += '"';
-    row_ += c;
-  }
-  row_ += '"';
+  AppendCsvField(text, row_);
 }
 
 void CsvWriter::EndRow() {

@@ -13,6 +13,10 @@ namespace quill {
 // also when it begins or ends with a blank or a tab: readers that trim
 // unquoted fields (readr, data.table) keep such a field's blanks then. Rows
 // are composed in one reused buffer and handed to the sink a row at a time.
+// Appends `text` to `row` as one field of a CSV table, in double quotes
+// where CsvWriter puts it in them.
+void AppendCsvField(std::string_view text, std::string& row);
+
 class CsvWriter {
  public:
   explicit CsvWriter(ByteSink& sink) : sink_(sink) {}

@@ -47,7 +47,7 @@ TEST_F(CommandLineTest, NamesTheCommandsForAWordThatIsNone) {
   EXPECT_TRUE(EndedWith(outcome, 2));
   EXPECT_EQ(outcome.diagnostics.substr(0, outcome.diagnostics.find('\n')),
             "quill: there is no command 'catalog'; the commands are catalogue, periods, "
-            "thresholds, export, chart");
+            "thresholds, export, chart, split-deployments");
 }
 
 TEST_P(UsageErrorTest, EndsWithStatusTwo) {

@@ -96,6 +96,69 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"Tabs", "a\tb c\n", {{"a", "b c"}}, '\t'}),
     [](const ::testing::TestParamInfo<CsvCase>& test) { return std::string(test.param.name); });
 
+// The records' bytes, with TableBytes::kKept: one after another they are
+// the table; the fields' bytes, joined by the delimiter, are the record's
+// but for its line end (and, in the first, a byte-order mark).
+TEST_P(CsvReaderTest, KeepsTheBytesOfEveryRecordAndField) {
+  const CsvCase& table = GetParam();
+  for (const std::size_t step : {std::size_t{1}, std::size_t{3}, CsvReader::kBlockSize}) {
+    for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+      MemoryBytes source(table.bytes, step);
+      CsvReader reader(source, "t.csv", table.delimiter, parsing, CsvReader::TableBytes::kKept);
+      std::string records;
+      while (reader.ReadRecord()) {
+        const std::string_view bytes = reader.RecordBytes();
+        records += bytes;
+        std::string fields;
+        for (std::size_t i = 0; i < reader.field_count(); ++i) {
+          if (i > 0) fields += table.delimiter;
+          fields += reader.FieldBytes(i);
+        }
+        std::string_view line = bytes;
+        if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r') &&
+               line.size() > fields.size()) {
+          line.remove_suffix(1);
+        }
+        EXPECT_EQ(fields, line) << "reads of " << step << " bytes";
+        EXPECT_EQ(reader.FieldBytes(reader.field_count()), "");
+      }
+      EXPECT_EQ(records, table.bytes == "\xEF\xBB\xBF" ? "" : table.bytes)
+          << "reads of " << step << " bytes";
+    }
+  }
+}
+
+TEST(CsvReaderBytesTest, KeepsEachFieldAsTheTableWritesIt) {
+  MemoryBytes source("\xEF\xBB\xBF\"id\",b\r\n\"x\"\"y\",\"p\"q,,\"\"\n", 2);
+  CsvReader reader(source, "t.csv", ',', CsvReader::Parsing::kInline, CsvReader::TableBytes::kKept);
+  ASSERT_TRUE(reader.ReadRecord());
+  EXPECT_EQ(reader.RecordBytes(), "\xEF\xBB\xBF\"id\",b\r\n");
+  EXPECT_EQ(reader.FieldBytes(0), "\"id\"");
+  EXPECT_EQ(reader.FieldBytes(1), "b");
+  ASSERT_TRUE(reader.ReadRecord());
+  EXPECT_EQ(reader.RecordBytes(), "\"x\"\"y\",\"p\"q,,\"\"\n");
+  EXPECT_EQ(reader.Field(0), "x\"y");
+  EXPECT_EQ(reader.FieldBytes(0), "\"x\"\"y\"");
+  EXPECT_EQ(reader.FieldBytes(1), "\"p\"q");
+  EXPECT_EQ(reader.FieldBytes(2), "");
+  EXPECT_EQ(reader.FieldBytes(3), "\"\"");
+  EXPECT_FALSE(reader.ReadRecord());
+}
+
+// A first record longer than a block keeps its byte-order mark, and a
+// record carried into the next block its bytes.
+TEST(CsvReaderBytesTest, KeepsTheBytesOfRecordsLongerThanABlock) {
+  const std::string note(CsvReader::kBlockSize + 5, 'n');
+  const std::string table = "\xEF\xBB\xBF" + note + ",a\r\nb,\"" + note + "\"\r\nlast";
+  MemoryBytes source(table, 65536);
+  CsvReader reader(source, "t.csv", ',', CsvReader::Parsing::kAhead, CsvReader::TableBytes::kKept);
+  std::vector<std::string> records;
+  while (reader.ReadRecord()) records.emplace_back(reader.RecordBytes());
+  EXPECT_EQ(records, (std::vector<std::string>{"\xEF\xBB\xBF" + note + ",a\r\n",
+                                               "b,\"" + note + "\"\r\n", "last"}));
+}
+
 TEST(CsvReaderRowsTest, CountsRowsAsASpreadsheetShowsThem) {
   const Table table = ReadAll("h\n\"two\nlines\"\n\nlast\n", 3);
   EXPECT_EQ(table.rows, (std::vector<std::uint64_t>{1, 2, 3, 4}));

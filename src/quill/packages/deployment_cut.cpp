@@ -1,0 +1,107 @@
+#include "quill/packages/deployment_cut.h"
+
+#include <algorithm>
+
+#include "base/findday.h"
+#include "dates/measure_gaps.h"
+
+namespace quill {
+namespace {
+
+constexpr std::int32_t kBaseYear = 1;
+
+std::int32_t DayNumberOfDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return FINDDAY(kBaseYear, year, month, day);
+}
+
+// Days from `first` to `last`, both counted.
+std::int64_t DaysFromTo(std::int32_t first, std::int32_t last) {
+  return std::int64_t{last} - first + 1;
+}
+
+}  // namespace
+
+PictureRow DeploymentDay(int year, int month, int day) {
+  PictureRow row;
+  row.year = static_cast<std::int16_t>(year);
+  row.month = static_cast<std::int8_t>(month);
+  row.day = static_cast<std::int8_t>(day);
+  row.day_number = DayNumberOfDate(year, month, day);
+  return row;
+}
+
+void MediaDays::Order() {
+  std::sort(days_.begin(), days_.end(),
+            [](const Day& a, const Day& b) { return a.row.day_number < b.row.day_number; });
+  std::size_t kept = 0;
+  for (const Day& day : days_) {
+    if (kept > 0 && days_[kept - 1].row.day_number == day.row.day_number) {
+      Day& same = days_[kept - 1];
+      same.first_instant = std::min(same.first_instant, day.first_instant);
+      same.last_instant = std::max(same.last_instant, day.last_instant);
+    } else {
+      days_[kept++] = day;
+    }
+  }
+  days_.resize(kept);
+  ordered_ = kept;
+}
+
+void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
+                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
+                   DeploymentCut& cut) {
+  cut.parts.clear();
+  cut.head_moved = cut.tail_moved = false;
+  cut.head_days = cut.tail_days = 0;
+  cut.deployed_days = DaysFromTo(start.day_number, end.day_number);
+  cut.operating_days = cut.deployed_days;
+  if (media_days.empty()) return;
+
+  media_days.Order();
+  const std::vector<MediaDays::Day>& days = media_days.days();
+  rows.clear();
+  for (const MediaDays::Day& day : days) rows.push_back(day.row);
+  MeasureLocationGaps(rows);
+  CutPeriods(rows, threshold, periods);
+  std::size_t day = 0;  // of `days`, in the part at hand
+  for (const OperatingPeriod& period : periods.periods) {
+    DeploymentPart part{DayNumberOfDate(period.start_year, period.start_month, period.start_day),
+                        DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day),
+                        days[day].first_instant, days[day].last_instant};
+    for (; day < days.size() && days[day].row.day_number <= part.last_day; ++day) {
+      part.first_instant = std::min(part.first_instant, days[day].first_instant);
+      part.last_instant = std::max(part.last_instant, days[day].last_instant);
+    }
+    cut.parts.push_back(part);
+  }
+
+  // The start and the end against the media, by the rule between two
+  // pictures.
+  PictureRow first = rows.front();
+  first.gap = MeasureGap(start.day_number, first.day_number);
+  PictureRow after_last = end;
+  after_last.gap = MeasureGap(rows.back().day_number, end.day_number);
+  cut.head_moved = CutsBefore(first, threshold);
+  cut.tail_moved = CutsBefore(after_last, threshold);
+  if (cut.head_moved) cut.head_days = first.gap;
+  if (cut.tail_moved) cut.tail_days = after_last.gap;
+
+  cut.operating_days = 0;
+  for (std::size_t i = 0; i < cut.parts.size(); ++i) {
+    const bool first_part = i == 0;
+    const bool last_part = i + 1 == cut.parts.size();
+    const std::int32_t from =
+        first_part && !cut.head_moved ? start.day_number : cut.parts[i].first_day;
+    const std::int32_t to = last_part && !cut.tail_moved ? end.day_number : cut.parts[i].last_day;
+    cut.operating_days += DaysFromTo(from, to);
+  }
+}
+
+std::size_t PartOfDay(const DeploymentCut& cut, std::int32_t day) {
+  const auto after = std::upper_bound(
+      cut.parts.begin(), cut.parts.end(), day,
+      [](std::int32_t value, const DeploymentPart& part) { return value < part.first_day; });
+  return after == cut.parts.begin() ? 0 : static_cast<std::size_t>(after - cut.parts.begin()) - 1;
+}
+
+}  // namespace quill

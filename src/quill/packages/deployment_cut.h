@@ -1,0 +1,100 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "catalogue/picture_table.h"
+#include "dates/cut_periods.h"
+
+namespace quill {
+
+// A day of the calendar as the cut sees it: its date and its day number
+// (FINDDAY from the year 1, so that every date of the years 1 to 9999 has
+// one above 0; a gap, a difference of two day numbers, is the same from any
+// base year). Its gap is not set.
+PictureRow DeploymentDay(int year, int month, int day);
+
+// The days that a deployment's media were taken on, each with the first
+// and last instant of its media, each day kept a few times at most: a day
+// like the one before is not added again, and the days are put in order,
+// each once, whenever they have doubled since, so that they take little
+// room however many media a deployment has, in whatever order.
+class MediaDays {
+ public:
+  struct Day {
+    PictureRow row;
+    std::int64_t first_instant = 0;
+    std::int64_t last_instant = 0;
+  };
+
+  void Add(const PictureRow& day, std::int64_t instant) {
+    if (!days_.empty() && days_.back().row.day_number == day.day_number) {
+      Day& last = days_.back();
+      last.first_instant = std::min(last.first_instant, instant);
+      last.last_instant = std::max(last.last_instant, instant);
+      return;
+    }
+    days_.push_back({day, instant, instant});
+    if (days_.size() >= 2 * ordered_ + kSlack) Order();
+  }
+  // Puts the days in ascending order, each once.
+  void Order();
+  const std::vector<Day>& days() const { return days_; }
+  bool empty() const { return days_.empty(); }
+
+ private:
+  static constexpr std::size_t kSlack = 64;
+  std::vector<Day> days_;
+  std::size_t ordered_ = 0;  // the days there were when they were last put in order
+};
+
+// One part of a deployment: the day numbers of its first and last media,
+// and their instants.
+struct DeploymentPart {
+  std::int32_t first_day = 0;
+  std::int32_t last_day = 0;
+  std::int64_t first_instant = 0;
+  std::int64_t last_instant = 0;
+};
+
+// How a deployment is cut into the parts in which its camera worked.
+struct DeploymentCut {
+  std::vector<DeploymentPart> parts;  // in order; none for a deployment without media
+  // The first part starts at the first media, not at the deployment's
+  // start, which lies more than the threshold before it; `head_days` is
+  // the days between the two. Likewise the last part ends at the last
+  // media, `tail_days` before the deployment's end.
+  bool head_moved = false;
+  bool tail_moved = false;
+  std::int32_t head_days = 0;
+  std::int32_t tail_days = 0;
+  // Days counted with both ends, in day numbers: from the date of the
+  // deployment's start to the date of its end; and the days of its parts,
+  // each from the date its part starts to the date it ends. A deployment
+  // without media counts as operating throughout.
+  std::int64_t deployed_days = 0;
+  std::int64_t operating_days = 0;
+};
+
+// Cuts one deployment, from `start` to `end`, by the days of its media,
+// exactly as `quill periods` cuts a location of its own: its media's days
+// in date order with their gaps (MeasureLocationGaps), cut wherever a gap
+// is greater than `threshold` (CutPeriods). The deployment's start and end
+// are the first and last points of its record: where the gap from the
+// start to the first media, or from the last media to the end, is one that
+// would cut between two pictures (CutsBefore), the first part starts at
+// the first media, or the last ends at the last media. `media_days` is put
+// in order. One DeploymentCut, one PeriodList and one vector of rows serve
+// every deployment in turn.
+void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
+                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
+                   DeploymentCut& cut);
+
+// The part of `cut` that holds the media of the day numbered `day`: the
+// last part whose first day is not after it (the first part for a day
+// before every part).
+std::size_t PartOfDay(const DeploymentCut& cut, std::int32_t day);
+
+}  // namespace quill

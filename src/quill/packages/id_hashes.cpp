@@ -1,0 +1,69 @@
+#include "quill/packages/id_hashes.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "quill/pictures/name_index.h"
+
+namespace quill {
+
+void RepeatedIds::Add(std::string_view id) { hashes_.push_back(NameIndex::Hash(id)); }
+
+void RepeatedIds::EndFirstReading() {
+  std::sort(hashes_.begin(), hashes_.end());
+  std::size_t kept = 0;
+  for (std::size_t i = 1; i < hashes_.size(); ++i) {
+    if (hashes_[i] == hashes_[i - 1] && (kept == 0 || hashes_[kept - 1] != hashes_[i])) {
+      hashes_[kept++] = hashes_[i];
+    }
+  }
+  hashes_.resize(kept);
+  hashes_.shrink_to_fit();
+}
+
+bool RepeatedIds::SharesHash(std::string_view id) const {
+  return !hashes_.empty() &&
+         std::binary_search(hashes_.begin(), hashes_.end(), NameIndex::Hash(id));
+}
+
+std::uint64_t RepeatedIds::FirstRowOf(std::string_view id, std::uint64_t row) {
+  if (!SharesHash(id)) return 0;
+  const auto [entry, added] = first_rows_.try_emplace(std::string(id), row);
+  return added ? 0 : entry->second;
+}
+
+std::uint64_t MediaIndex::Hash(std::string_view id) { return NameIndex::Hash(id); }
+
+std::vector<std::uint64_t> MediaIndex::EndAdding() {
+  std::sort(media_.begin(), media_.end(),
+            [](const Media& a, const Media& b) { return a.hash < b.hash; });
+  std::vector<std::uint64_t> repeats;
+  for (std::size_t i = 1; i < media_.size(); ++i) {
+    if (media_[i].hash == media_[i - 1].hash &&
+        (repeats.empty() || repeats.back() != media_[i].hash)) {
+      repeats.push_back(media_[i].hash);
+    }
+  }
+  // About one media to each place of the directory.
+  const int bits = std::max(1, static_cast<int>(std::bit_width(media_.size())) - 1);
+  shift_ = 64 - bits;
+  directory_.assign((std::size_t{1} << bits) + 1, 0);
+  std::size_t at = 0;
+  for (std::size_t place = 0; place < directory_.size(); ++place) {
+    while (at < media_.size() && (media_[at].hash >> shift_) < place) ++at;
+    directory_[place] = static_cast<std::uint32_t>(at);
+  }
+  return repeats;
+}
+
+const MediaIndex::Media* MediaIndex::Find(std::string_view id) const {
+  if (media_.empty()) return nullptr;
+  const std::uint64_t hash = Hash(id);
+  const std::size_t place = hash >> shift_;
+  for (std::uint32_t at = directory_[place]; at < directory_[place + 1]; ++at) {
+    if (media_[at].hash == hash) return &media_[at];
+  }
+  return nullptr;
+}
+
+}  // namespace quill

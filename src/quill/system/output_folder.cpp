@@ -1,0 +1,199 @@
+#include "quill/system/output_folder.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "base/fatal_error.h"
+#include "base/system_error.h"
+#include "quill/system/file_paths.h"
+#include "quill/system/file_writer.h"
+#include "quill/system/new_file.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace quill {
+namespace {
+
+constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
+constexpr int kAttempts = 100;
+
+bool IsTaken(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+// Puts the entries of a folder on stable storage (on POSIX systems; a
+// Windows folder holds no entries of its own to flush).
+void FlushFolder(const std::filesystem::path& folder) {
+#ifndef _WIN32
+  const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    fsync(descriptor);
+    close(descriptor);
+  }
+#else
+  static_cast<void>(folder);
+#endif
+}
+
+// ".NAME<what><process>-": a hidden name beside `path`, this run's own.
+std::string HiddenStem(const std::filesystem::path& path, const char* what) {
+  std::string stem = ".";
+  stem += Utf8FromPath(path.filename());
+  stem += what;
+  stem += std::to_string(ProcessNumber());
+  stem += "-";
+  return stem;
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A file in a folder that is being built, flushed to stable storage by
+// Finish. Until then, and after a failure, the file is the folder's, which
+// goes with it.
+class FolderFile : public ByteSink {
+ public:
+  FolderFile(const std::filesystem::path& path, std::string shown) : shown_(std::move(shown)) {
+    errno = 0;
+    std::FILE* file = OpenFile(path, "wb");
+    if (file == nullptr) FailWithSystemError(shown_ + " cannot be created", errno);
+    writer_ = std::make_unique<FileWriter>(file);
+  }
+
+  void Write(std::string_view bytes) override {
+    if (const int error = writer_->Write(bytes); error != 0) Fail(error);
+  }
+  void Finish() override {
+    if (const int error = writer_->Finish(); error != 0) Fail(error);
+  }
+
+ private:
+  [[noreturn]] void Fail(int error) {
+    writer_->Abandon();
+    FailWithSystemError(shown_ + " cannot be written", error);
+  }
+
+  std::string shown_;
+  std::unique_ptr<FileWriter> writer_;
+};
+
+}  // namespace
+
+OutputFolder::OutputFolder(std::filesystem::path path, bool force)
+    : path_(std::move(path)), force_(force) {
+  if (!force_ && IsTaken(path_)) {
+    throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
+  }
+  const std::string stem = HiddenStem(path_, ".part-");
+  int error = 0;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    const std::filesystem::path candidate =
+        FolderOf(path_) / PathFromUtf8(stem + std::to_string(attempt));
+    std::error_code made;
+    if (std::filesystem::create_directory(candidate, made)) {
+      temporary_ = candidate;
+      return;
+    }
+    error = made ? made.value() : EEXIST;
+    if (made) break;  // not a name that is taken: no other name would do
+  }
+  FailWithSystemError(Utf8FromPath(path_) + " cannot be created", error);
+}
+
+OutputFolder::~OutputFolder() {
+  if (!finished_) RemoveTemporary();
+}
+
+void OutputFolder::CreateFoldersOnTheWay(const std::filesystem::path& relative) {
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : relative) {
+    made /= part;
+    std::error_code error;
+    if (std::filesystem::create_directory(temporary_ / made, error)) {
+      folders_.push_back(made);
+    } else if (error) {
+      FailWithSystemError(Utf8FromPath(path_ / made) + " cannot be created", error.value());
+    }
+  }
+}
+
+void OutputFolder::CreateFolder(const std::filesystem::path& relative) {
+  CreateFoldersOnTheWay(relative);
+}
+
+std::unique_ptr<ByteSink> OutputFolder::CreateFile(const std::filesystem::path& relative) {
+  if (relative.has_parent_path()) CreateFoldersOnTheWay(relative.parent_path());
+  return std::make_unique<FolderFile>(temporary_ / relative, Utf8FromPath(path_ / relative));
+}
+
+void OutputFolder::CopyFile(const std::filesystem::path& from,
+                            const std::filesystem::path& relative) {
+  const std::string shown = Utf8FromPath(from);
+  errno = 0;
+  std::FILE* source = OpenFile(from, "rb");
+  if (source == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(source, std::fclose);
+  const std::unique_ptr<ByteSink> copy = CreateFile(relative);
+  std::string block(kCopyBlock, '\0');
+  for (;;) {
+    errno = 0;
+    const std::size_t got = std::fread(block.data(), 1, block.size(), source);
+    if (got > 0) copy->Write(std::string_view(block.data(), got));
+    if (got < block.size()) {
+      if (std::ferror(source) != 0) FailWithSystemError(shown + " cannot be read", errno);
+      break;
+    }
+  }
+  copy->Finish();
+}
+
+void OutputFolder::Finish() {
+  // The folders' entries, from the deepest up, then the folder's own.
+  for (std::size_t i = folders_.size(); i > 0; --i) FlushFolder(temporary_ / folders_[i - 1]);
+  FlushFolder(temporary_);
+  // Another program may have made the folder while this one worked.
+  if (!force_ && IsTaken(path_)) {
+    throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
+  }
+  std::filesystem::path earlier;
+  std::error_code error;
+  if (IsTaken(path_)) {
+    const std::string stem = HiddenStem(path_, ".old-");
+    for (int attempt = 0; attempt < kAttempts && earlier.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          FolderOf(path_) / PathFromUtf8(stem + std::to_string(attempt));
+      if (IsTaken(candidate)) continue;
+      std::filesystem::rename(path_, candidate, error);
+      if (error) FailWithSystemError(Utf8FromPath(path_) + " cannot be replaced", error.value());
+      earlier = candidate;
+    }
+  }
+  std::filesystem::rename(temporary_, path_, error);
+  if (error) {
+    std::error_code ignored;
+    if (!earlier.empty()) std::filesystem::rename(earlier, path_, ignored);
+    FailWithSystemError(Utf8FromPath(path_) + " cannot be put in place", error.value());
+  }
+  finished_ = true;
+  FlushFolder(FolderOf(path_));
+  if (!earlier.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(earlier, ignored);
+  }
+}
+
+void OutputFolder::RemoveTemporary() {
+  std::error_code ignored;
+  std::filesystem::remove_all(temporary_, ignored);
+}
+
+}  // namespace quill
