@@ -10,8 +10,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
+#endif
+#if defined(__linux__)
+#include <dirent.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
+#include <cstring>
 #endif
 
 namespace quill {
@@ -19,8 +27,9 @@ namespace {
 
 using PathChar = std::filesystem::path::value_type;
 
-// An entry is taken while its path is written, and noted once it is there.
-enum EntryState : int { kFree, kTaken, kNoted };
+// An entry is taken while its path is written, and noted once it is there,
+// as a file or as a folder with all it holds.
+enum EntryState : int { kFree, kTaken, kNotedFile, kNotedFolder };
 
 struct Entry {
   std::atomic<int> state{kFree};
@@ -83,6 +92,74 @@ void RemoveForStop(const PathChar* path) {
 #endif
 }
 
+#if defined(__linux__)
+// One buffer of directory entries for each depth of the folder removed.
+constinit std::array<std::array<char, 4096>, kDeepestUnfinishedFolder> entry_blocks{};
+
+// Removes everything in the folder open at `folder`, with fixed memory and
+// async-signal-safe calls only: the entries read by getdents64, files
+// unlinked, folders emptied the same way and removed.
+void EmptyFolderForStop(int folder, std::size_t depth);
+
+// One reading of the folder's entries, each removed.
+void EmptyOnce(int folder, std::size_t depth, std::array<char, 4096>& block) {
+  for (;;) {
+    const long got = syscall(SYS_getdents64, folder, block.data(), block.size());
+    if (got <= 0) return;
+    for (long at = 0; at < got;) {
+      const char* const record = block.data() + at;
+      unsigned short length = 0;
+      std::memcpy(&length, record + offsetof(dirent64, d_reclen), sizeof length);
+      at += length;
+      const char* const name = record + offsetof(dirent64, d_name);
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      if (unlinkat(folder, name, 0) == 0 || errno != EISDIR) continue;
+      const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) continue;
+      EmptyFolderForStop(inner, depth + 1);
+      close(inner);
+      unlinkat(folder, name, AT_REMOVEDIR);
+    }
+  }
+}
+
+void EmptyFolderForStop(int folder, std::size_t depth) {
+  if (depth == entry_blocks.size()) return;
+  std::array<char, 4096>& block = entry_blocks[depth];
+  // A second reading from the start finds what the first passed over while
+  // the folder changed under it.
+  for (int reading = 0; reading < 2; ++reading) {
+    if (reading > 0 && lseek(folder, 0, SEEK_SET) != 0) return;
+    EmptyOnce(folder, depth, block);
+  }
+}
+#endif
+
+// Removes a folder and everything in it for a stop: on Linux by hand, with
+// calls a signal handler may make; on Windows, where the stop runs on a
+// thread of its own, by the library, tried again for a moment while
+// another program still holds one of its files.
+void RemoveFolderForStop(const PathChar* path) {
+#if defined(_WIN32)
+  constexpr int kTries = 200;
+  constexpr DWORD kPause = 10;  // milliseconds
+  for (int tried = 1; tried <= kTries; ++tried) {
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (!error) return;
+    Sleep(kPause);
+  }
+#elif defined(__linux__)
+  const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return;
+  EmptyFolderForStop(folder, 0);
+  close(folder);
+  rmdir(path);
+#else
+  rmdir(path);
+#endif
+}
+
 }  // namespace
 
 StopHold::StopHold() {
@@ -118,7 +195,11 @@ UnfinishedFile& UnfinishedFile::operator=(UnfinishedFile&& other) noexcept {
   return *this;
 }
 
-bool UnfinishedFile::Note(const PathChar* path) {
+bool UnfinishedFile::Note(const PathChar* path) { return NoteEntry(path, kNotedFile); }
+
+bool UnfinishedFile::NoteFolder(const PathChar* path) { return NoteEntry(path, kNotedFolder); }
+
+bool UnfinishedFile::NoteEntry(const PathChar* path, int kind) {
   const StopHold hold;
   Forget();
   const std::size_t length = std::char_traits<PathChar>::length(path);
@@ -131,7 +212,7 @@ bool UnfinishedFile::Note(const PathChar* path) {
     int free = kFree;
     if (!entry.state.compare_exchange_strong(free, kTaken)) continue;
     std::copy_n(path, length + 1, entry.path.begin());
-    entry.state.store(kNoted);
+    entry.state.store(kind);
     entry_ = static_cast<int>(at);
     return true;
   }
@@ -164,7 +245,9 @@ void TakeStop() {
     if (void (*const action)() = place.load(); action != nullptr) action();
   }
   for (const Entry& entry : entries) {
-    if (entry.state.load() == kNoted) RemoveForStop(entry.path.data());
+    const int state = entry.state.load();
+    if (state == kNotedFile) RemoveForStop(entry.path.data());
+    if (state == kNotedFolder) RemoveFolderForStop(entry.path.data());
   }
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,6 +187,44 @@ TEST_F(SplitDeploymentsTest, ReplacesAnExistingFolderOrReportOnlyWithForce) {
   EXPECT_EQ(folder_.ReadFile("split/old.txt"), std::nullopt);
   EXPECT_NE(folder_.ReadFile("report.csv"), "kept");
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"package", "report.csv", "split"}));
+}
+
+// A split stopped by a signal while its folder is built, all of it written
+// and waiting to be put in place (QUILLANDERBY_PAUSE_BEFORE_CLOSE holds it
+// there), leaves the earlier folder and report as they were and no
+// temporary folder or file. Under Wine only Ctrl-C (SIGINT) reaches quill.
+TEST_F(SplitDeploymentsTest, LeavesTheEarlierFolderAndNothingElseWhenStopped) {
+  folder_.MakeFolder("split");
+  folder_.WriteFile("split/old.txt", "old");
+  folder_.WriteFile("report.csv", "kept");
+  LaunchOptions paused;
+  paused.environment = {{"QUILLANDERBY_PAUSE_BEFORE_CLOSE", "30"}};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (LauncherInUse() && signal != SIGINT) continue;
+    SCOPED_TRACE(signal);
+    const std::set<std::string> before = folder_.Entries();
+    const auto program = StartQuill({"split-deployments", "package", "--days", "3", "-o", "split",
+                                     "--report", "report.csv", "--force"},
+                                    paused);
+    const auto building = [&] {
+      const std::set<std::string> now = folder_.Entries();
+      return std::any_of(now.begin(), now.end(),
+                         [](const std::string& name) { return name.starts_with(".split.part-"); });
+    };
+    ASSERT_TRUE(program->AwaitCondition(building)) << "no .split.part-* appeared";
+    program->SendSignal(signal);
+    const RunOutcome outcome = program->AwaitEnd();
+    if (LauncherInUse()) {
+      EXPECT_EQ(outcome.ExitStatus(), kControlCExitStatus) << outcome.Describe();
+    } else {
+      EXPECT_EQ(outcome.Signal(), signal) << outcome.Describe();
+    }
+    WaitUntil([&] { return folder_.Entries() == before; },
+              LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0));
+    EXPECT_EQ(folder_.Entries(), before);
+    EXPECT_EQ(folder_.EntriesOf("split"), std::set<std::string>{"old.txt"});
+    EXPECT_EQ(folder_.ReadFile("report.csv"), "kept");
+  }
 }
 
 // DIR may not be PACKAGE, lie inside it, or hold it: with --force, the
