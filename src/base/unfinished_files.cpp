@@ -135,20 +135,57 @@ void EmptyFolderForStop(int folder, std::size_t depth) {
 }
 #endif
 
-// Removes a folder and everything in it for a stop: on Linux by hand, with
-// calls a signal handler may make; on Windows, where the stop runs on a
-// thread of its own, by the library, tried again for a moment while
-// another program still holds one of its files.
+#if defined(_WIN32)
+// The path of the entry being removed, built in place as the folders are
+// walked.
+constinit std::array<wchar_t, kLongestUnfinishedPath + MAX_PATH + 2> walked_path{};
+
+// Removes everything in the folder whose path fills walked_path up to
+// `length`, with the system's calls alone and fixed memory: files deleted
+// (tried again for a moment while another program holds one), folders
+// emptied the same way and removed.
+void EmptyFolderForStop(std::size_t length, std::size_t depth) {
+  if (depth == kDeepestUnfinishedFolder || length + 3 > walked_path.size()) return;
+  walked_path[length] = L'\\';
+  walked_path[length + 1] = L'*';
+  walked_path[length + 2] = L'\0';
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(walked_path.data(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::size_t name = std::char_traits<wchar_t>::length(found.cFileName);
+    if (std::char_traits<wchar_t>::compare(found.cFileName, L".", 2) == 0 ||
+        std::char_traits<wchar_t>::compare(found.cFileName, L"..", 3) == 0 ||
+        length + 1 + name + 1 > walked_path.size()) {
+      continue;
+    }
+    std::copy_n(found.cFileName, name + 1,
+                walked_path.begin() + static_cast<std::ptrdiff_t>(length + 1));
+    const bool folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                        (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    if (folder) {
+      EmptyFolderForStop(length + 1 + name, depth + 1);
+      walked_path[length + 1 + name] = L'\0';
+      RemoveDirectoryW(walked_path.data());
+    } else {
+      RemoveForStop(walked_path.data());
+    }
+  } while (FindNextFileW(search, &found) != 0);
+  FindClose(search);
+}
+#endif
+
+// Removes a folder and everything in it for a stop, by hand with calls a
+// signal handler may make (on Windows, with the system's calls alone) and
+// fixed memory.
 void RemoveFolderForStop(const PathChar* path) {
 #if defined(_WIN32)
-  constexpr int kTries = 200;
-  constexpr DWORD kPause = 10;  // milliseconds
-  for (int tried = 1; tried <= kTries; ++tried) {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-    if (!error) return;
-    Sleep(kPause);
-  }
+  const std::size_t length = std::char_traits<wchar_t>::length(path);
+  if (length >= kLongestUnfinishedPath) return;
+  std::copy_n(path, length + 1, walked_path.begin());
+  EmptyFolderForStop(length, 0);
+  walked_path[length] = L'\0';
+  RemoveDirectoryW(walked_path.data());
 #elif defined(__linux__)
   const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return;

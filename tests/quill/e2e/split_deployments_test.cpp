@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -193,6 +194,9 @@ TEST_F(SplitDeploymentsTest, ReplacesAnExistingFolderOrReportOnlyWithForce) {
 // and waiting to be put in place (QUILLANDERBY_PAUSE_BEFORE_CLOSE holds it
 // there), leaves the earlier folder and report as they were and no
 // temporary folder or file. Under Wine only Ctrl-C (SIGINT) reaches quill.
+// (A stop that comes while a file of the folder is open removes the file
+// and the folder too, but where Windows removes an open file only once it
+// is closed, as under Wine, the emptied folder may stay.)
 TEST_F(SplitDeploymentsTest, LeavesTheEarlierFolderAndNothingElseWhenStopped) {
   folder_.MakeFolder("split");
   folder_.WriteFile("split/old.txt", "old");
@@ -206,12 +210,22 @@ TEST_F(SplitDeploymentsTest, LeavesTheEarlierFolderAndNothingElseWhenStopped) {
     const auto program = StartQuill({"split-deployments", "package", "--days", "3", "-o", "split",
                                      "--report", "report.csv", "--force"},
                                     paused);
-    const auto building = [&] {
-      const std::set<std::string> now = folder_.Entries();
-      return std::any_of(now.begin(), now.end(),
-                         [](const std::string& name) { return name.starts_with(".split.part-"); });
+    // Every file of the new folder is there: the folder waits to be put in
+    // place (a moment later, once the last file is closed).
+    const auto count = [&](const std::string& name) {
+      return std::filesystem::is_directory(folder_.path() / name) ? folder_.EntriesOf(name).size()
+                                                                  : std::size_t{0};
     };
-    ASSERT_TRUE(program->AwaitCondition(building)) << "no .split.part-* appeared";
+    const auto built = [&] {
+      for (const std::string& name : folder_.Entries()) {
+        if (name.starts_with(".split.part-")) {
+          return count(name) == 4 && count(name + "/tables") == 3 && count(name + "/media") == 1;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(program->AwaitCondition(built)) << "no whole .split.part-* appeared";
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
     program->SendSignal(signal);
     const RunOutcome outcome = program->AwaitEnd();
     if (LauncherInUse()) {

@@ -193,7 +193,11 @@ TEST_P(StoppedRunTest, StopsExifToolAndRemovesItsTemporaryFiles) {
   ExpectStopped(program->AwaitEnd());
 
   const auto limit = LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0);
-  WaitUntil([&] { return QuillsTemporaryFiles(temporary) == temporary_before; }, limit);
+  WaitUntil(
+      [&] {
+        return QuillsTemporaryFiles(temporary) == temporary_before && folder_.Entries() == before;
+      },
+      limit);
   EXPECT_EQ(QuillsTemporaryFiles(temporary), temporary_before);
   EXPECT_EQ(folder_.Entries(), before);
   // Under Wine the numbers are Windows processes', which this test cannot see.
