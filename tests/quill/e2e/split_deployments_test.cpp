@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,6 +188,57 @@ TEST_F(SplitDeploymentsTest, ReplacesAnExistingFolderOrReportOnlyWithForce) {
   EXPECT_EQ(folder_.ReadFile("split/old.txt"), std::nullopt);
   EXPECT_NE(folder_.ReadFile("report.csv"), "kept");
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"package", "report.csv", "split"}));
+}
+
+// A split stopped by a signal while its folder is built, all of it written
+// and waiting to be put in place (QUILLANDERBY_PAUSE_BEFORE_CLOSE holds it
+// there), leaves the earlier folder and report as they were and no
+// temporary folder or file. Under Wine only Ctrl-C (SIGINT) reaches quill.
+// (A stop that comes while a file of the folder is open removes the file
+// and the folder too, but where Windows removes an open file only once it
+// is closed, as under Wine, the emptied folder may stay.)
+TEST_F(SplitDeploymentsTest, LeavesTheEarlierFolderAndNothingElseWhenStopped) {
+  folder_.MakeFolder("split");
+  folder_.WriteFile("split/old.txt", "old");
+  folder_.WriteFile("report.csv", "kept");
+  LaunchOptions paused;
+  paused.environment = {{"QUILLANDERBY_PAUSE_BEFORE_CLOSE", "30"}};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (LauncherInUse() && signal != SIGINT) continue;
+    SCOPED_TRACE(signal);
+    const std::set<std::string> before = folder_.Entries();
+    const auto program = StartQuill({"split-deployments", "package", "--days", "3", "-o", "split",
+                                     "--report", "report.csv", "--force"},
+                                    paused);
+    // Every file of the new folder is there: the folder waits to be put in
+    // place (a moment later, once the last file is closed).
+    const auto count = [&](const std::string& name) {
+      return std::filesystem::is_directory(folder_.path() / name) ? folder_.EntriesOf(name).size()
+                                                                  : std::size_t{0};
+    };
+    const auto built = [&] {
+      for (const std::string& name : folder_.Entries()) {
+        if (name.starts_with(".split.part-")) {
+          return count(name) == 4 && count(name + "/tables") == 3 && count(name + "/media") == 1;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(program->AwaitCondition(built)) << "no whole .split.part-* appeared";
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    program->SendSignal(signal);
+    const RunOutcome outcome = program->AwaitEnd();
+    if (LauncherInUse()) {
+      EXPECT_EQ(outcome.ExitStatus(), kControlCExitStatus) << outcome.Describe();
+    } else {
+      EXPECT_EQ(outcome.Signal(), signal) << outcome.Describe();
+    }
+    WaitUntil([&] { return folder_.Entries() == before; },
+              LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0));
+    EXPECT_EQ(folder_.Entries(), before);
+    EXPECT_EQ(folder_.EntriesOf("split"), std::set<std::string>{"old.txt"});
+    EXPECT_EQ(folder_.ReadFile("report.csv"), "kept");
+  }
 }
 
 // DIR may not be PACKAGE, lie inside it, or hold it: with --force, the
