@@ -203,9 +203,13 @@ int main(int argc, char** argv) {
     const std::int64_t tail =
         random.Below(100) < 25 ? 10 + static_cast<std::int64_t>(random.Below(16)) : 0;
     const bool stops = random.Below(100) < 40;
-    const std::int64_t stop_from = start_day + head + (length - head - tail) / 3;
-    const std::int64_t stop_to =
+    const std::int64_t first_day = start_day + head;
+    const std::int64_t last_day = start_day + length - tail;
+    const std::int64_t stop_from = first_day + (last_day - first_day) / 3;
+    std::int64_t stop_to =
         stops ? stop_from + 8 + static_cast<std::int64_t>(random.Below(14)) : stop_from;
+    // A stop that would leave no day to work on is no stop.
+    if (stop_to > last_day) stop_to = stop_from;
     std::string deployment_id = "dep-" + std::to_string(d + 1);
     std::string& row = deployments.text();
     row += deployment_id + ",loc-" + std::to_string(d + 1) + ",Station " + std::to_string(d + 1) +
@@ -220,25 +224,30 @@ int main(int argc, char** argv) {
     deployments.EndRow();
 
     // The media, in bursts spread evenly over the hours from 06:00 to
-    // 20:00 of the days the camera worked.
+    // 20:00 of the days the camera worked, and never outside them: a burst
+    // takes the time of the share of the deployment's media made before it,
+    // plus a random part of its own share, so the media stay in time order
+    // and within the deployment's start and end.
     constexpr std::int64_t kWindowStart = 6 * 3600;
-    constexpr std::int64_t kWindow = 14 * 3600;
-    const std::int64_t last_day = start_day + length - tail;
-    const std::int64_t active_days = last_day - (start_day + head) + 1 - (stop_to - stop_from);
-    const auto bursts = static_cast<std::int64_t>(share / 5 + 1);
-    const std::int64_t step = std::max<std::int64_t>(active_days * kWindow / bursts, 20);
+    constexpr std::int64_t kWindow = 14 * 3600 - 20;  // room for a burst of 10
+    const std::int64_t active_days = last_day - first_day + 1 - (stop_to - stop_from);
+    const std::int64_t active_seconds = active_days * kWindow;
     std::uint64_t left = share;
-    std::int64_t day = start_day + head;
-    std::int64_t second_of_day = 0;
     while (left > 0) {
       const std::uint64_t burst = std::min<std::uint64_t>(left, 1 + random.Below(10));
-      second_of_day +=
-          1 + static_cast<std::int64_t>(random.Below(2 * static_cast<std::uint64_t>(step)));
-      while (second_of_day >= kWindow - 20) {
-        second_of_day -= kWindow - 20;
-        ++day;
-        if (day >= stop_from && day < stop_to) day = stop_to;
-      }
+      const auto done = share - left;
+      const std::int64_t from =
+          static_cast<std::int64_t>(static_cast<double>(done) / static_cast<double>(share) *
+                                    static_cast<double>(active_seconds));
+      const std::int64_t to =
+          static_cast<std::int64_t>(static_cast<double>(done + burst) / static_cast<double>(share) *
+                                    static_cast<double>(active_seconds));
+      const std::int64_t at =
+          from + static_cast<std::int64_t>(random.Below(
+                     static_cast<std::uint64_t>(std::max<std::int64_t>(to - from, 1))));
+      std::int64_t day = first_day + std::min(at, active_seconds - 1) / kWindow;
+      if (day >= stop_from) day += stop_to - stop_from;
+      const std::int64_t second_of_day = std::min(at, active_seconds - 1) % kWindow;
       // The cameras' clocks are at +02:00.
       const std::int64_t burst_start = day * 86400 - 2 * 3600 + kWindowStart + second_of_day;
       std::string event_id;

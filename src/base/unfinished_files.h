@@ -28,6 +28,7 @@ namespace quill {
 // systems take no longer one).
 inline constexpr std::size_t kMostUnfinishedFiles = 64;
 inline constexpr std::size_t kLongestUnfinishedPath = 4096;
+inline constexpr std::size_t kDeepestUnfinishedFolder = 16;
 
 // A span of work that a stop does not cut in two: creating a file and
 // noting it, closing or renaming one and forgetting it, starting a program
@@ -70,16 +71,22 @@ class UnfinishedFile {
   // the path is too long for an entry (ENAMETOOLONG) or every entry is
   // taken (EMFILE).
   bool Note(const std::filesystem::path::value_type* path);
+  // The same for a folder that the run is filling, which a stop removes
+  // with everything in it (on Linux down to a depth of
+  // kDeepestUnfinishedFolder).
+  bool NoteFolder(const std::filesystem::path::value_type* path);
   void Forget();
   bool noted() const { return entry_ >= 0; }
 
  private:
+  bool NoteEntry(const std::filesystem::path::value_type* path, int kind);
+
   int entry_ = -1;
 };
 
 // Adds an action that a stop takes before it removes the files, such as
-// stopping the programs the run started. It must be async-signal-safe.
-// False when the few places for actions are taken.
+// stopping the programs the run started, which may hold some of them open. It must be
+// async-signal-safe. False when the few places for actions are taken.
 bool AddStopAction(void (*action)());
 
 // The work of a stop, for the handlers of run/platform_setup.cpp only:

@@ -12,6 +12,15 @@
 //   "silent"   it says nothing on the file;
 //   "missing"  it says "Error: File not found - PATH" on standard error
 //              and ends with status 1, as ExifTool does.
+// And the faults of an ExifTool that goes wrong itself:
+//   "cut"      it writes half of the file's report and ends, with status 0;
+//   "garbled"  it writes the file's report with a date that is no JSON;
+//   "stranger" it reports on a file it was not given in the file's place;
+//   "crash"    it reports on the file, then ends the output whole and is
+//              killed by SIGKILL (on Windows: ends with status 3, as
+//              abort() does);
+//   "status3"  it reports on the file, then ends the output whole and ends
+//              with status 3.
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +33,8 @@
 #include <windows.h>
 #else
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace {
@@ -94,6 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 0;
+  bool crash = false;
   const char* separator = "[";
   for (std::string line; std::getline(arguments, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -114,10 +126,27 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
+    if (Holds(name, "cut")) {
+      std::printf("%s{\"SourceFile\": %s, \"DateTime", separator, JsonString(line).c_str());
+      std::fflush(stdout);
+      return 0;
+    }
+    if (Holds(name, "crash")) crash = true;
+    if (Holds(name, "status3")) status = 3;
+    const std::string source = Holds(name, "stranger") ? line + ".not-given" : line;
+    const std::string date = Holds(name, "garbled") ? DateOf(name) : JsonString(DateOf(name));
     std::printf("%s{\"SourceFile\": %s, \"DateTimeOriginal\": %s}\n", separator,
-                JsonString(line).c_str(), JsonString(DateOf(name)).c_str());
+                JsonString(source).c_str(), date.c_str());
     separator = ",";
   }
   if (*separator == ',') std::puts("]");
+  std::fflush(stdout);
+  if (crash) {
+#ifdef _WIN32
+    _exit(3);
+#else
+    raise(SIGKILL);
+#endif
+  }
   return status;
 }

@@ -45,12 +45,14 @@ void MediaDays::Order() {
   ordered_ = kept;
 }
 
-void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
-                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
-                   DeploymentCut& cut) {
+void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::int32_t threshold,
+                   std::vector<PictureRow>& rows, PeriodList& periods, DeploymentCut& cut) {
+  const PictureRow& start = bounds.start;
+  const PictureRow& end = bounds.end;
   cut.parts.clear();
   cut.head_moved = cut.tail_moved = false;
   cut.head_days = cut.tail_days = 0;
+  cut.start_widened = cut.end_widened = false;
   cut.deployed_days = DaysFromTo(start.day_number, end.day_number);
   cut.operating_days = cut.deployed_days;
   if (media_days.empty()) return;
@@ -73,7 +75,9 @@ void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& me
   }
 
   // The start and the end against the media, by the rule between two
-  // pictures.
+  // pictures. A media taken before the start comes first all the same (its
+  // gap from the start is below 0, and never cuts), as one after the end
+  // comes last.
   PictureRow first = rows.front();
   first.gap = MeasureGap(start.day_number, first.day_number);
   PictureRow after_last = end;
@@ -82,14 +86,22 @@ void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& me
   cut.tail_moved = CutsBefore(after_last, threshold);
   if (cut.head_moved) cut.head_days = first.gap;
   if (cut.tail_moved) cut.tail_days = after_last.gap;
+  cut.start_widened = cut.parts.front().first_instant < bounds.start_instant;
+  cut.end_widened = cut.parts.back().last_instant > bounds.end_instant;
 
+  // The first part starts at the deployment's start unless it moved or
+  // widened to the first media; likewise the last part's end. The
+  // deployment spans its own bounds and its parts'.
+  const bool keeps_start = !cut.head_moved && !cut.start_widened;
+  const bool keeps_end = !cut.tail_moved && !cut.end_widened;
+  const std::int32_t first_day = keeps_start ? start.day_number : cut.parts.front().first_day;
+  const std::int32_t last_day = keeps_end ? end.day_number : cut.parts.back().last_day;
+  cut.deployed_days =
+      DaysFromTo(std::min(start.day_number, first_day), std::max(end.day_number, last_day));
   cut.operating_days = 0;
   for (std::size_t i = 0; i < cut.parts.size(); ++i) {
-    const bool first_part = i == 0;
-    const bool last_part = i + 1 == cut.parts.size();
-    const std::int32_t from =
-        first_part && !cut.head_moved ? start.day_number : cut.parts[i].first_day;
-    const std::int32_t to = last_part && !cut.tail_moved ? end.day_number : cut.parts[i].last_day;
+    const std::int32_t from = i == 0 ? first_day : cut.parts[i].first_day;
+    const std::int32_t to = i + 1 == cut.parts.size() ? last_day : cut.parts[i].last_day;
     cut.operating_days += DaysFromTo(from, to);
   }
 }

@@ -91,6 +91,14 @@ struct DeploymentPart {
   TimestampPlace last_timestamp{};
 };
 
+// A deployment's own start and end: their days and their instants.
+struct DeploymentBounds {
+  PictureRow start;
+  PictureRow end;
+  std::int64_t start_instant = 0;
+  std::int64_t end_instant = 0;
+};
+
 // How a deployment is cut into the parts in which its camera worked.
 struct DeploymentCut {
   std::vector<DeploymentPart> parts;  // in order; none for a deployment without media
@@ -102,27 +110,34 @@ struct DeploymentCut {
   bool tail_moved = false;
   std::int32_t head_days = 0;
   std::int32_t tail_days = 0;
-  // Days counted with both ends, in day numbers: from the date of the
-  // deployment's start to the date of its end; and the days of its parts,
-  // each from the date its part starts to the date it ends. A deployment
-  // without media counts as operating throughout.
+  // The first part starts at the first media, which was taken before the
+  // deployment's start; the last part ends at the last media, taken after
+  // its end. So a part's bounds always hold its media.
+  bool start_widened = false;
+  bool end_widened = false;
+  // Days counted with both ends, in day numbers: from the date the
+  // deployment starts to the date it ends, its bounds widened to its media;
+  // and the days of its parts, each from the date its part starts to the
+  // date it ends. A deployment without media counts as operating
+  // throughout.
   std::int64_t deployed_days = 0;
   std::int64_t operating_days = 0;
 };
 
-// Cuts one deployment, from `start` to `end`, by the days of its media,
-// exactly as `quill periods` cuts a location of its own: its media's days
-// in date order with their gaps (MeasureLocationGaps), cut wherever a gap
-// is greater than `threshold` (CutPeriods). The deployment's start and end
-// are the first and last points of its record: where the gap from the
-// start to the first media, or from the last media to the end, is one that
-// would cut between two pictures (CutsBefore), the first part starts at
-// the first media, or the last ends at the last media. `media_days` is put
-// in order. One DeploymentCut, one PeriodList and one vector of rows serve
-// every deployment in turn.
-void CutDeployment(const PictureRow& start, const PictureRow& end, MediaDays& media_days,
-                   std::int32_t threshold, std::vector<PictureRow>& rows, PeriodList& periods,
-                   DeploymentCut& cut);
+// Cuts one deployment, within `bounds`, by the days of its media, exactly
+// as `quill periods` cuts a location of its own: its media's days in date
+// order with their gaps (MeasureLocationGaps), cut wherever a gap is
+// greater than `threshold` (CutPeriods). The deployment's start and end are
+// the first and last points of its record: where the gap from the start to
+// the first media, or from the last media to the end, is one that would cut
+// between two pictures (CutsBefore), the first part starts at the first
+// media, or the last ends at the last media. Where the first media was
+// taken before the start, or the last after the end, the first part starts
+// or the last ends at it all the same. `media_days` is put in order. One
+// DeploymentCut, one PeriodList and one vector of rows serve every
+// deployment in turn.
+void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::int32_t threshold,
+                   std::vector<PictureRow>& rows, PeriodList& periods, DeploymentCut& cut);
 
 // The part of `cut` that holds the media of the day numbered `day`: the
 // last part whose first day is not after it (the first part for a day

@@ -53,7 +53,8 @@ PackageTime ReadBound(const CsvReader& reader, std::size_t column, std::string_v
 }
 
 // "part 2 of 3, split at gaps of more than 7 days; start moved from ... to
-// the first media, 19 days later", after the deployment's own comment.
+// the first media, 19 days later" (or "taken before it"), after the
+// deployment's own comment.
 std::string PartComment(const Deployment& deployment, std::size_t part, std::int32_t threshold) {
   std::string comment = deployment.comments;
   const auto add = [&comment](const std::string& text) {
@@ -70,9 +71,15 @@ std::string PartComment(const Deployment& deployment, std::size_t part, std::int
     add("start moved from " + deployment.start_text + " to the first media, " +
         std::to_string(cut.head_days) + " days later");
   }
+  if (part == 0 && cut.start_widened) {
+    add("start moved from " + deployment.start_text + " to the first media, taken before it");
+  }
   if (part + 1 == parts && cut.tail_moved) {
     add("end moved from " + deployment.end_text + " to the last media, " +
         std::to_string(cut.tail_days) + " days earlier");
+  }
+  if (part + 1 == parts && cut.end_widened) {
+    add("end moved from " + deployment.end_text + " to the last media, taken after it");
   }
   return comment;
 }
@@ -191,8 +198,8 @@ void DeploymentTable::AppendPartField(const Deployment& deployment, std::size_t 
                                       std::size_t column, std::int32_t threshold,
                                       std::string& row) const {
   const WrittenPart& written = deployment.parts[part];
-  const bool moves_start = part > 0 || deployment.cut.head_moved;
-  const bool moves_end = part + 1 < deployment.parts.size() || deployment.cut.tail_moved;
+  const bool moves_start = part > 0 || deployment.MovesStart();
+  const bool moves_end = part + 1 < deployment.parts.size() || deployment.MovesEnd();
   if (column == columns_.id) {
     AppendCsvField(written.id, row);
   } else if (column == columns_.start && moves_start) {

@@ -39,13 +39,19 @@ struct Deployment {
   std::string line_end;
 
   MediaDays media_days;
+  // Its media taken before its start or after its end.
+  std::uint64_t media_outside = 0;
   DeploymentCut cut;
   std::vector<WrittenPart> parts;  // one for each part of the cut
 
   // Whether it is written as more than one row.
   bool IsSplit() const { return parts.size() > 1; }
   // Whether any of its rows is written otherwise than it was.
-  bool IsChanged() const { return IsSplit() || cut.head_moved || cut.tail_moved; }
+  bool IsChanged() const { return IsSplit() || MovesStart() || MovesEnd(); }
+  // Whether its first part starts, or its last part ends, elsewhere than
+  // the deployment.
+  bool MovesStart() const { return cut.head_moved || cut.start_widened; }
+  bool MovesEnd() const { return cut.tail_moved || cut.end_widened; }
 };
 
 // The deployments table of a Camtrap DP package: read whole (a package

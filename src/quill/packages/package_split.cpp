@@ -37,6 +37,8 @@ constexpr char kDelimiter = ',';
 // The fewest bytes a row of media or observations is taken to have, for
 // the room kept for their IDs' hashes before they are read.
 constexpr std::uintmax_t kShortestRow = 48;
+// The most deployments a warning names; it counts the others.
+constexpr std::size_t kMostNamedDeployments = 10;
 
 // A table of the package, read with its bytes kept.
 struct PackageTable {
@@ -292,6 +294,9 @@ class Split {
   void CheckMediaIds();
   void WriteObservations(ByteSink& sink);
   void CheckObservationIds();
+  // The media taken outside their deployment's own start and end, and
+  // the deployments they widened.
+  void WarnOfMediaOutside() const;
   // The part of deployment `number` that the observation `reader` holds
   // belongs to: its media's, or the one that holds its eventStart.
   std::size_t PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
@@ -351,7 +356,11 @@ void Split::ReadMedia() {
       RefuseDate(reader, columns.timestamp_name, time.verdict, timestamp);
     }
     const PictureRow day = DeploymentDay(time.year, time.month, time.day);
-    deployments[deployment].media_days.Add(day, time.instant, place_of(columns.timestamp));
+    Deployment& owner = deployments[deployment];
+    owner.media_days.Add(day, time.instant, place_of(columns.timestamp));
+    if (time.instant < owner.start.instant || time.instant > owner.end.instant) {
+      ++owner.media_outside;
+    }
     const TimestampPlace field = place_of(columns.deployment);
     media_rows_.Add(field.begin, field.size, deployment, day.day_number);
     media_index_.Add(reader.Field(columns.id), deployment, day.day_number);
@@ -363,24 +372,23 @@ void Split::CutDeployments() {
   std::vector<PictureRow> rows;
   PeriodList periods;
   for (Deployment& deployment : deployments_.deployments()) {
-    const PictureRow start =
-        DeploymentDay(deployment.start.year, deployment.start.month, deployment.start.day);
-    const PictureRow end =
-        DeploymentDay(deployment.end.year, deployment.end.month, deployment.end.day);
-    CutDeployment(start, end, deployment.media_days, request_.threshold, rows, periods,
-                  deployment.cut);
+    const DeploymentBounds bounds{
+        DeploymentDay(deployment.start.year, deployment.start.month, deployment.start.day),
+        DeploymentDay(deployment.end.year, deployment.end.month, deployment.end.day),
+        deployment.start.instant, deployment.end.instant};
+    CutDeployment(bounds, deployment.media_days, request_.threshold, rows, periods, deployment.cut);
     deployment.media_days = MediaDays();  // its room is no longer needed
     deployment.parts.resize(deployment.cut.parts.size());
     // Each part starts and ends at the deployment's own bounds, or at its
     // first and last media.
+    const DeploymentCut& cut = deployment.cut;
     for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
       WrittenPart& written = deployment.parts[part];
-      const bool keeps_start = part == 0 && !deployment.cut.head_moved;
-      const bool keeps_end = part + 1 == deployment.parts.size() && !deployment.cut.tail_moved;
+      const bool keeps_start = part == 0 && !deployment.MovesStart();
+      const bool keeps_end = part + 1 == deployment.parts.size() && !deployment.MovesEnd();
       written.start_instant =
-          keeps_start ? deployment.start.instant : deployment.cut.parts[part].first_instant;
-      written.end_instant =
-          keeps_end ? deployment.end.instant : deployment.cut.parts[part].last_instant;
+          keeps_start ? deployment.start.instant : cut.parts[part].first_instant;
+      written.end_instant = keeps_end ? deployment.end.instant : cut.parts[part].last_instant;
     }
   }
   deployments_.NameParts();
@@ -580,6 +588,7 @@ void Split::CheckObservationIds() {
 
 void Split::WarnOfWhatWasMet() const {
   for (const std::string& warning : deployments_.warnings()) WriteMessage(warning);
+  WarnOfMediaOutside();
   if (const std::string utc = times_.DescribeUtcTimes(); !utc.empty()) WriteMessage(utc);
   if (outside_ > 0) {
     WriteMessage(
@@ -587,6 +596,32 @@ void Split::WarnOfWhatWasMet() const {
         " outside every part of " + (outside_ == 1 ? "its" : "their") + " deployment and " +
         (outside_ == 1 ? "is" : "are") + " given to the nearest part");
   }
+}
+
+void Split::WarnOfMediaOutside() const {
+  std::uint64_t media = 0;
+  std::vector<const Deployment*> widened;
+  for (const Deployment& deployment : deployments_.deployments()) {
+    if (deployment.media_outside == 0) continue;
+    media += deployment.media_outside;
+    widened.push_back(&deployment);
+  }
+  if (media == 0) return;
+  std::string names;
+  const std::size_t named = std::min(widened.size(), kMostNamedDeployments);
+  for (std::size_t at = 0; at < named; ++at) {
+    if (at > 0) names += at + 1 == widened.size() ? " and " : ", ";
+    names += Quoted(widened[at]->id);
+  }
+  if (widened.size() > named) names += " and " + std::to_string(widened.size() - named) + " more";
+  const bool one_media = media == 1;
+  const char* deployments = one_media             ? "its deployment "
+                            : widened.size() == 1 ? "their deployment "
+                                                  : "their deployments ";
+  WriteMessage(std::to_string(media) + (one_media ? " media lies" : " media lie") +
+               " outside the start and end of " + deployments + names +
+               (one_media ? "; the part that holds it starts or ends at it instead"
+                          : "; the parts that hold them start or end at them instead"));
 }
 
 std::vector<DeploymentOutcome> Split::Outcomes() const {

@@ -9,6 +9,7 @@
 
 #include "base/fatal_error.h"
 #include "base/system_error.h"
+#include "base/unfinished_files.h"
 #include "quill/system/child_processes.h"
 #include "quill/system/temporary_file.h"
 
@@ -252,17 +253,25 @@ class RunningExifTool {
                            arguments.filename().wstring() + L"\"";
     const std::wstring folder = arguments.parent_path().wstring();
     PROCESS_INFORMATION started{};
-    const bool ran = listed && CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
-                                              TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                                              folder.c_str(), &startup.StartupInfo, &started) != 0;
-    const DWORD error = GetLastError();
+    bool ran = false;
+    bool noted = false;
+    DWORD error = 0;
+    {
+      // A stop of the run finds the process in the table from its start.
+      const StopHold hold;
+      ran = listed && CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE,
+                                     EXTENDED_STARTUPINFO_PRESENT, nullptr, folder.c_str(),
+                                     &startup.StartupInfo, &started) != 0;
+      error = GetLastError();
+      noted = ran && RunningChildProcesses().Add(started.hProcess);
+    }
     DeleteProcThreadAttributeList(attributes);
     if (!ran) {
       SetLastError(error);
       FailWithWindowsError("ExifTool (" + Utf8FromPath(program) + ") cannot be started");
     }
     CloseHandle(started.hThread);
-    if (!RunningChildProcesses().Add(started.hProcess)) {
+    if (!noted) {
       TerminateProcess(started.hProcess, 1);
       WaitForSingleObject(started.hProcess, INFINITE);
       CloseHandle(started.hProcess);
@@ -404,11 +413,12 @@ class RunningExifTool {
     posix_spawn_file_actions_adddup2(&actions, input, 0);
     posix_spawn_file_actions_adddup2(&actions, output, 1);
     posix_spawn_file_actions_adddup2(&actions, errors, 2);
-    // quill ignores SIGPIPE; ExifTool gets the default actions and no
-    // blocked signals.
+    // quill ignores SIGPIPE and SIGXFSZ; ExifTool gets the default actions
+    // and no blocked signals.
     sigset_t defaults;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
@@ -422,8 +432,14 @@ class RunningExifTool {
     std::array<char*, 6> argv = {program.data(),   config.data(), no_config.data(),
                                  read_file.data(), file.data(),   nullptr};
     pid_t process = -1;
-    const int error =
-        posix_spawnp(&process, program.c_str(), &actions, &attributes, argv.data(), environ);
+    int error = 0;
+    bool noted = false;
+    {
+      // A stop of the run finds the process in the table from its start.
+      const StopHold hold;
+      error = posix_spawnp(&process, program.c_str(), &actions, &attributes, argv.data(), environ);
+      noted = error == 0 && RunningChildProcesses().Add(process);
+    }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (error == ENOENT) {
@@ -431,7 +447,7 @@ class RunningExifTool {
                        std::string(kHowToInstall));
     }
     if (error != 0) FailWithSystemError("ExifTool cannot be started", error);
-    if (!RunningChildProcesses().Add(process)) {
+    if (!noted) {
       kill(process, SIGKILL);
       while (waitpid(process, nullptr, 0) < 0 && errno == EINTR) {
       }

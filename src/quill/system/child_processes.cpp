@@ -2,6 +2,12 @@
 
 #include <bit>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#endif
+
 namespace quill {
 namespace {
 
@@ -44,5 +50,18 @@ ChildProcess ChildProcessTable::FromValue(std::intptr_t value) {
 }
 
 ChildProcessTable& RunningChildProcesses() { return running_children; }
+
+void StopRunningChildProcesses() {
+#ifdef _WIN32
+  // A stop on Windows runs on a thread of its own and may wait: until each
+  // child has ended and let go of the files it held open (for a moment at
+  // most), so that they can be removed.
+  constexpr DWORD kLongestWait = 2000;  // milliseconds
+  running_children.ForEach([](ChildProcess child) { TerminateProcess(child, 1); });
+  running_children.ForEach([](ChildProcess child) { WaitForSingleObject(child, kLongestWait); });
+#else
+  running_children.ForEach([](ChildProcess child) { kill(child, SIGKILL); });
+#endif
+}
 
 }  // namespace quill

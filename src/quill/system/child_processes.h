@@ -54,4 +54,12 @@ class ChildProcessTable {
 // before its handle is closed.
 ChildProcessTable& RunningChildProcesses();
 
+// Stops every child in the table at once: the stop action of a run stopped
+// from outside (base/unfinished_files.h). On POSIX systems by SIGKILL,
+// without waiting, async-signal-safe; on Windows by TerminateProcess,
+// waiting for each child's end a moment at most, so that the files it held
+// open can be removed. A child is started and noted in the table in one
+// StopHold, so that a stop finds every child that runs.
+void StopRunningChildProcesses();
+
 }  // namespace quill

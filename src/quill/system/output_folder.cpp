@@ -9,7 +9,10 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/named_file.h"
+#include "base/pause_before_close.h"
 #include "base/system_error.h"
+#include "base/unfinished_files.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/file_writer.h"
 #include "quill/system/new_file.h"
@@ -62,9 +65,11 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 // goes with it.
 class FolderFile : public ByteSink {
  public:
+  // The file is noted as unfinished until it is closed, so that a stop
+  // removes it even on Windows, where it is open (the folder's removal
+  // takes it too).
   FolderFile(const std::filesystem::path& path, std::string shown) : shown_(std::move(shown)) {
-    errno = 0;
-    std::FILE* file = OpenFile(path, "wb");
+    std::FILE* file = CreateNamedFile(Utf8FromPath(path), ExistingFile::kEmptied, unfinished_);
     if (file == nullptr) FailWithSystemError(shown_ + " cannot be created", errno);
     writer_ = std::make_unique<FileWriter>(file);
   }
@@ -74,6 +79,7 @@ class FolderFile : public ByteSink {
   }
   void Finish() override {
     if (const int error = writer_->Finish(); error != 0) Fail(error);
+    unfinished_.Forget();
   }
 
  private:
@@ -83,6 +89,7 @@ class FolderFile : public ByteSink {
   }
 
   std::string shown_;
+  UnfinishedFile unfinished_;
   std::unique_ptr<FileWriter> writer_;
 };
 
@@ -99,7 +106,18 @@ OutputFolder::OutputFolder(std::filesystem::path path, bool force)
     const std::filesystem::path candidate =
         FolderOf(path_) / PathFromUtf8(stem + std::to_string(attempt));
     std::error_code made;
-    if (std::filesystem::create_directory(candidate, made)) {
+    bool created = false;
+    {
+      // From the moment it exists, a stop of the run removes it.
+      const StopHold hold;
+      if (unfinished_.NoteFolder(candidate.c_str())) {
+        created = std::filesystem::create_directory(candidate, made);
+        if (!created) unfinished_.Forget();
+      } else {
+        made.assign(errno, std::generic_category());
+      }
+    }
+    if (created) {
       temporary_ = candidate;
       return;
     }
@@ -157,6 +175,7 @@ void OutputFolder::CopyFile(const std::filesystem::path& from,
 }
 
 void OutputFolder::Finish() {
+  PauseBeforeClose();
   // The folders' entries, from the deepest up, then the folder's own.
   for (std::size_t i = folders_.size(); i > 0; --i) FlushFolder(temporary_ / folders_[i - 1]);
   FlushFolder(temporary_);
@@ -164,25 +183,42 @@ void OutputFolder::Finish() {
   if (!force_ && IsTaken(path_)) {
     throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
   }
+  // The earlier folder's name aside, found before the swap.
   std::filesystem::path earlier;
-  std::error_code error;
   if (IsTaken(path_)) {
     const std::string stem = HiddenStem(path_, ".old-");
     for (int attempt = 0; attempt < kAttempts && earlier.empty(); ++attempt) {
       const std::filesystem::path candidate =
           FolderOf(path_) / PathFromUtf8(stem + std::to_string(attempt));
-      if (IsTaken(candidate)) continue;
-      std::filesystem::rename(path_, candidate, error);
-      if (error) FailWithSystemError(Utf8FromPath(path_) + " cannot be replaced", error.value());
-      earlier = candidate;
+      if (!IsTaken(candidate)) earlier = candidate;
     }
   }
-  std::filesystem::rename(temporary_, path_, error);
-  if (error) {
-    std::error_code ignored;
-    if (!earlier.empty()) std::filesystem::rename(earlier, path_, ignored);
-    FailWithSystemError(Utf8FromPath(path_) + " cannot be put in place", error.value());
+  // The swap is one span that a stop waits for: the earlier folder is never
+  // left aside without the new one in its place. The earlier one is then a
+  // stop's to remove, the new one no longer.
+  UnfinishedFile aside;
+  std::error_code replaced;
+  std::error_code error;
+  {
+    const StopHold hold;
+    if (!earlier.empty() && aside.NoteFolder(earlier.c_str())) {
+      std::filesystem::rename(path_, earlier, replaced);
+    } else if (!earlier.empty()) {
+      replaced.assign(errno, std::generic_category());
+    }
+    if (!replaced) {
+      std::filesystem::rename(temporary_, path_, error);
+      if (!error) {
+        unfinished_.Forget();
+      } else if (!earlier.empty()) {
+        std::error_code ignored;
+        std::filesystem::rename(earlier, path_, ignored);
+      }
+    }
+    if (replaced || error) aside.Forget();
   }
+  if (replaced) FailWithSystemError(Utf8FromPath(path_) + " cannot be replaced", replaced.value());
+  if (error) FailWithSystemError(Utf8FromPath(path_) + " cannot be put in place", error.value());
   finished_ = true;
   FlushFolder(FolderOf(path_));
   if (!earlier.empty()) {
@@ -194,6 +230,7 @@ void OutputFolder::Finish() {
 void OutputFolder::RemoveTemporary() {
   std::error_code ignored;
   std::filesystem::remove_all(temporary_, ignored);
+  unfinished_.Forget();
 }
 
 }  // namespace quill

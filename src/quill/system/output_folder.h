@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/unfinished_files.h"
 #include "quill/system/output_file.h"
 
 namespace quill {
@@ -13,8 +14,10 @@ namespace quill {
 // files and folders flushed to stable storage, and Finish puts it in the
 // place of `path`. Until then an earlier folder of that name stays as it
 // was; it is replaced only with `force` (--force): moved aside, the new one
-// put in its place, and then removed. A run that fails, or ends without
-// Finish, removes the temporary folder with all it holds.
+// put in its place, and then removed. A run that fails, ends without Finish
+// or is stopped from outside removes the temporary folder with all it holds
+// (and a stop that comes while the earlier folder is being removed removes
+// the rest of it).
 class OutputFolder {
  public:
   // Throws FatalError when something is at `path` and `force` is false, and
@@ -47,6 +50,7 @@ class OutputFolder {
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
+  UnfinishedFile unfinished_;  // the temporary folder, until it is in place
   bool force_;
   bool finished_ = false;
   std::vector<std::filesystem::path> folders_;  // made in the temporary folder, in order

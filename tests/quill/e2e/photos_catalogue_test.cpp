@@ -344,6 +344,46 @@ TEST_F(PhotosWithStandInTest, WritesNothingWhenOneProcessFails) {
   EXPECT_FALSE(folder_.ReadFile("AllPictures.txt").has_value());
 }
 
+// Faults of ExifTool itself, each in the second of three files: an output
+// cut off halfway with a status that says all is well, a report that is no
+// JSON, a report on a file that quill did not give it, and an output that
+// looks whole followed by a signal or a status other than 0 and 1. Each
+// ends the run with status 1 and a message, and leaves no catalogue and no
+// temporary file.
+TEST_F(PhotosWithStandInTest, RefusesAnExifToolThatGoesWrongAndWritesNothing) {
+  struct FaultCase {
+    const char* file;
+    std::string message;
+  };
+  const std::vector<FaultCase> cases = {
+      {"IMG_0002 cut.jpg", "it ends before the end of the array"},
+      {"IMG_0002 garbled.jpg", "ExifTool's output cannot be read (near byte "},
+      {"IMG_0002 stranger.jpg", "ExifTool reported on a file it was not given: "},
+      // Windows has no signals: there the stand-in ends with status 3.
+      {"IMG_0002 crash.jpg",
+       LauncherInUse() ? "ExifTool failed (exit status 3)" : "ExifTool failed (signal 9)"},
+      {"IMG_0002 status3.jpg", "ExifTool failed (exit status 3)"},
+  };
+  // A temporary folder of the test's own, where quill runs natively (Wine
+  // gives Windows programs the one of its prefix).
+  folder_.MakeFolder("temporary");
+  LaunchOptions options;
+  if (!LauncherInUse()) options.environment = {{"TMPDIR", (folder_.path() / "temporary").string()}};
+  for (const FaultCase& test : cases) {
+    SCOPED_TRACE(test.file);
+    fs::remove_all(folder_.path() / "photos");
+    Put("Station A/IMG_0001.jpg");
+    Put(std::string("Station A/") + test.file);
+    Put("Station A/IMG_0003.jpg");
+    const std::set<std::string> before = folder_.Entries();
+    const RunOutcome outcome = Quill({"catalogue", "photos", "photos"}, {}, options);
+    EXPECT_TRUE(EndedWith(outcome, 1));
+    EXPECT_NE(outcome.diagnostics.find(test.message), std::string::npos) << outcome.diagnostics;
+    EXPECT_EQ(folder_.Entries(), before);
+    EXPECT_EQ(folder_.EntriesOf("temporary"), std::set<std::string>());
+  }
+}
+
 // Without ExifTool, under a launcher too: the message says how to install
 // it, and no catalogue is written.
 using PhotosWithoutExifToolTest = QuillTest;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +190,57 @@ TEST_F(SplitDeploymentsTest, ReplacesAnExistingFolderOrReportOnlyWithForce) {
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"package", "report.csv", "split"}));
 }
 
+// A split stopped by a signal while its folder is built, all of it written
+// and waiting to be put in place (QUILLANDERBY_PAUSE_BEFORE_CLOSE holds it
+// there), leaves the earlier folder and report as they were and no
+// temporary folder or file. Under Wine only Ctrl-C (SIGINT) reaches quill.
+// (A stop that comes while a file of the folder is open removes the file
+// and the folder too, but where Windows removes an open file only once it
+// is closed, as under Wine, the emptied folder may stay.)
+TEST_F(SplitDeploymentsTest, LeavesTheEarlierFolderAndNothingElseWhenStopped) {
+  folder_.MakeFolder("split");
+  folder_.WriteFile("split/old.txt", "old");
+  folder_.WriteFile("report.csv", "kept");
+  LaunchOptions paused;
+  paused.environment = {{"QUILLANDERBY_PAUSE_BEFORE_CLOSE", "30"}};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (LauncherInUse() && signal != SIGINT) continue;
+    SCOPED_TRACE(signal);
+    const std::set<std::string> before = folder_.Entries();
+    const auto program = StartQuill({"split-deployments", "package", "--days", "3", "-o", "split",
+                                     "--report", "report.csv", "--force"},
+                                    paused);
+    // Every file of the new folder is there: the folder waits to be put in
+    // place (a moment later, once the last file is closed).
+    const auto count = [&](const std::string& name) {
+      return std::filesystem::is_directory(folder_.path() / name) ? folder_.EntriesOf(name).size()
+                                                                  : std::size_t{0};
+    };
+    const auto built = [&] {
+      for (const std::string& name : folder_.Entries()) {
+        if (name.starts_with(".split.part-")) {
+          return count(name) == 4 && count(name + "/tables") == 3 && count(name + "/media") == 1;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(program->AwaitCondition(built)) << "no whole .split.part-* appeared";
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    program->SendSignal(signal);
+    const RunOutcome outcome = program->AwaitEnd();
+    if (LauncherInUse()) {
+      EXPECT_EQ(outcome.ExitStatus(), kControlCExitStatus) << outcome.Describe();
+    } else {
+      EXPECT_EQ(outcome.Signal(), signal) << outcome.Describe();
+    }
+    WaitUntil([&] { return folder_.Entries() == before; },
+              LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0));
+    EXPECT_EQ(folder_.Entries(), before);
+    EXPECT_EQ(folder_.EntriesOf("split"), std::set<std::string>{"old.txt"});
+    EXPECT_EQ(folder_.ReadFile("report.csv"), "kept");
+  }
+}
+
 // DIR may not be PACKAGE, lie inside it, or hold it: with --force, the
 // last would remove the package.
 TEST_F(SplitDeploymentsTest, RefusesAFolderThatIsOrHoldsOrLiesInThePackage) {
@@ -266,6 +321,157 @@ INSTANTIATE_TEST_SUITE_P(
                 "package/tables/observations.csv, row 4, column eventStart: 'never' is not a date "
                 "in the form YYYY-MM-DD hh:mm:ss"}),
     [](const ::testing::TestParamInfo<Refusal>& test) { return std::string(test.param.name); });
+
+// Media taken before their deployment's start or after its end: each part
+// starts no later than its first media and ends no earlier than its last,
+// so that no part starts after it ends, and a warning counts the media and
+// names their deployments. W runs from 10 June 08:00 to 20 June 18:00.
+struct OutsideCase {
+  const char* name;
+  std::vector<std::string> media;  // deploymentID,timestamp
+  std::string split;               // the rows of the deployments written
+  const char* diagnostics;
+};
+
+// V's row, where V has no media.
+const std::string kUnchangedV = "V,L2,2021-06-10T08:00:00+02:00,2021-06-20T18:00:00+02:00,\n";
+
+constexpr const char* kOutsideDeployments =
+    "deploymentID,locationID,deploymentStart,deploymentEnd,deploymentComments\n"
+    "W,L1,2021-06-10T08:00:00+02:00,2021-06-20T18:00:00+02:00,\n"
+    "V,L2,2021-06-10T08:00:00+02:00,2021-06-20T18:00:00+02:00,\n";
+
+class MediaOutsideTest : public SplitDeploymentsTest,
+                         public ::testing::WithParamInterface<OutsideCase> {};
+
+TEST_P(MediaOutsideTest, WidensTheDeploymentToHoldItsMedia) {
+  const OutsideCase& test = GetParam();
+  std::string media = "mediaID,deploymentID,timestamp\n";
+  for (std::size_t i = 0; i < test.media.size(); ++i) {
+    media += 'm';
+    media += std::to_string(i + 1);
+    media += ',';
+    media += test.media[i];
+    media += '\n';
+  }
+  WritePackage(kOutsideDeployments, media,
+               "observationID,deploymentID,mediaID,eventStart,eventEnd\n");
+  const RunOutcome outcome = Split({"-o", "split"});
+  ASSERT_TRUE(EndedWith(outcome, 0)) << outcome.diagnostics;
+  EXPECT_EQ(outcome.diagnostics, test.diagnostics);
+  std::string split = "deploymentID,locationID,deploymentStart,deploymentEnd,deploymentComments\n";
+  split += test.split;
+  EXPECT_EQ(folder_.ReadFile("split/tables/deployments.csv"), split);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, MediaOutsideTest,
+    ::testing::Values(
+        OutsideCase{"BeforeTheStart",
+                    {"W,2021-06-10T07:00:00+02:00", "W,2021-06-12T10:00:00+02:00",
+                     "W,2021-06-15T10:00:00+02:00", "W,2021-06-18T10:00:00+02:00"},
+                    "W,L1,2021-06-10T07:00:00+02:00,2021-06-20T18:00:00+02:00,\"start moved from "
+                    "2021-06-10T08:00:00+02:00 to the first media, taken before it\"\n" +
+                        kUnchangedV,
+                    "quill: 1 media lies outside the start and end of its deployment 'W'; the "
+                    "part that holds it starts or ends at it instead\n"
+                    "quill: 2 deployments, none split; 0 of 22 deployed days fall in gaps\n"},
+        OutsideCase{"AfterTheEnd",
+                    {"W,2021-06-12T10:00:00+02:00", "W,2021-06-15T10:00:00+02:00",
+                     "W,2021-06-18T10:00:00+02:00", "W,2021-06-21T09:00:00+02:00"},
+                    "W,L1,2021-06-10T08:00:00+02:00,2021-06-21T09:00:00+02:00,\"end moved from "
+                    "2021-06-20T18:00:00+02:00 to the last media, taken after it\"\n" +
+                        kUnchangedV,
+                    "quill: 1 media lies outside the start and end of its deployment 'W'; the "
+                    "part that holds it starts or ends at it instead\n"
+                    "quill: 2 deployments, none split; 0 of 23 deployed days fall in gaps\n"},
+        OutsideCase{"BothSides",
+                    {"W,2021-06-09T20:00:00+02:00", "W,2021-06-12T10:00:00+02:00",
+                     "W,2021-06-15T10:00:00+02:00", "W,2021-06-18T10:00:00+02:00",
+                     "W,2021-06-21T09:00:00+02:00"},
+                    "W,L1,2021-06-09T20:00:00+02:00,2021-06-21T09:00:00+02:00,\"start moved from "
+                    "2021-06-10T08:00:00+02:00 to the first media, taken before it; end moved from "
+                    "2021-06-20T18:00:00+02:00 to the last media, taken after it\"\n" +
+                        kUnchangedV,
+                    "quill: 2 media lie outside the start and end of their deployment 'W'; the "
+                    "parts that hold them start or end at them instead\n"
+                    "quill: 2 deployments, none split; 0 of 24 deployed days fall in gaps\n"},
+        // Before: no part may start after it ends, as one that kept the
+        // start and moved the end to the last media would.
+        OutsideCase{"AllBeforeTheStart",
+                    {"W,2021-06-01T10:00:00+02:00", "W,2021-06-02T10:00:00+02:00"},
+                    "W,L1,2021-06-01T10:00:00+02:00,2021-06-02T10:00:00+02:00,\"start moved from "
+                    "2021-06-10T08:00:00+02:00 to the first media, taken before it; end moved from "
+                    "2021-06-20T18:00:00+02:00 to the last media, 18 days earlier\"\n" +
+                        kUnchangedV,
+                    "quill: 2 media lie outside the start and end of their deployment 'W'; the "
+                    "parts that hold them start or end at them instead\n"
+                    "quill: 2 deployments, none split; 18 of 31 deployed days fall in gaps\n"},
+        OutsideCase{"AllAfterTheEnd",
+                    {"W,2021-06-25T10:00:00+02:00", "W,2021-06-26T10:00:00+02:00"},
+                    "W,L1,2021-06-25T10:00:00+02:00,2021-06-26T10:00:00+02:00,\"start moved from "
+                    "2021-06-10T08:00:00+02:00 to the first media, 15 days later; end moved from "
+                    "2021-06-20T18:00:00+02:00 to the last media, taken after it\"\n" +
+                        kUnchangedV,
+                    "quill: 2 media lie outside the start and end of their deployment 'W'; the "
+                    "parts that hold them start or end at them instead\n"
+                    "quill: 2 deployments, none split; 15 of 28 deployed days fall in gaps\n"},
+        OutsideCase{"BeforeTheStartOfASplit",
+                    {"W,2021-06-05T10:00:00+02:00", "W,2021-06-11T10:00:00+02:00",
+                     "W,2021-06-14T10:00:00+02:00", "W,2021-06-17T10:00:00+02:00",
+                     "W,2021-06-20T10:00:00+02:00"},
+                    "W_1,L1,2021-06-05T10:00:00+02:00,2021-06-05T10:00:00+02:00,\"part 1 of 2, "
+                    "split at gaps of more than 3 days; start moved from 2021-06-10T08:00:00+02:00 "
+                    "to the first media, taken before it\"\n"
+                    "W_2,L1,2021-06-11T10:00:00+02:00,2021-06-20T18:00:00+02:00,\"part 2 of 2, "
+                    "split at gaps of more than 3 days\"\n" +
+                        kUnchangedV,
+                    "quill: 1 media lies outside the start and end of its deployment 'W'; the "
+                    "part that holds it starts or ends at it instead\n"
+                    "quill: 2 deployments, 1 split into 2 parts; 5 of 27 deployed days fall in "
+                    "gaps\n"},
+        OutsideCase{"AfterTheEndOfASplit",
+                    {"W,2021-06-11T10:00:00+02:00", "W,2021-06-14T10:00:00+02:00",
+                     "W,2021-06-17T10:00:00+02:00", "W,2021-06-20T10:00:00+02:00",
+                     "W,2021-06-26T09:00:00+02:00"},
+                    "W_1,L1,2021-06-10T08:00:00+02:00,2021-06-20T10:00:00+02:00,\"part 1 of 2, "
+                    "split at gaps of more than 3 days\"\n"
+                    "W_2,L1,2021-06-26T09:00:00+02:00,2021-06-26T09:00:00+02:00,\"part 2 of 2, "
+                    "split at gaps of more than 3 days; end moved from 2021-06-20T18:00:00+02:00 "
+                    "to the last media, taken after it\"\n" +
+                        kUnchangedV,
+                    "quill: 1 media lies outside the start and end of its deployment 'W'; the "
+                    "part that holds it starts or ends at it instead\n"
+                    "quill: 2 deployments, 1 split into 2 parts; 5 of 28 deployed days fall in "
+                    "gaps\n"},
+        OutsideCase{"BothSidesOfASplit",
+                    {"W,2021-06-09T20:00:00+02:00", "W,2021-06-12T10:00:00+02:00",
+                     "W,2021-06-15T10:00:00+02:00", "W,2021-06-21T09:00:00+02:00"},
+                    "W_1,L1,2021-06-09T20:00:00+02:00,2021-06-15T10:00:00+02:00,\"part 1 of 2, "
+                    "split at gaps of more than 3 days; start moved from 2021-06-10T08:00:00+02:00 "
+                    "to the first media, taken before it\"\n"
+                    "W_2,L1,2021-06-21T09:00:00+02:00,2021-06-21T09:00:00+02:00,\"part 2 of 2, "
+                    "split at gaps of more than 3 days; end moved from 2021-06-20T18:00:00+02:00 "
+                    "to the last media, taken after it\"\n" +
+                        kUnchangedV,
+                    "quill: 2 media lie outside the start and end of their deployment 'W'; the "
+                    "parts that hold them start or end at them instead\n"
+                    "quill: 2 deployments, 1 split into 2 parts; 5 of 24 deployed days fall in "
+                    "gaps\n"},
+        OutsideCase{"InTwoDeployments",
+                    {"W,2021-06-10T07:00:00+02:00", "W,2021-06-12T10:00:00+02:00",
+                     "W,2021-06-15T10:00:00+02:00", "W,2021-06-18T10:00:00+02:00",
+                     "V,2021-06-10T09:00:00+02:00", "V,2021-06-20T19:00:00+02:00",
+                     "V,2021-06-20T20:00:00+02:00", "V,2021-06-13T09:00:00+02:00",
+                     "V,2021-06-16T09:00:00+02:00", "V,2021-06-19T09:00:00+02:00"},
+                    "W,L1,2021-06-10T07:00:00+02:00,2021-06-20T18:00:00+02:00,\"start moved from "
+                    "2021-06-10T08:00:00+02:00 to the first media, taken before it\"\n"
+                    "V,L2,2021-06-10T08:00:00+02:00,2021-06-20T20:00:00+02:00,\"end moved from "
+                    "2021-06-20T18:00:00+02:00 to the last media, taken after it\"\n",
+                    "quill: 3 media lie outside the start and end of their deployments 'W' and "
+                    "'V'; the parts that hold them start or end at them instead\n"
+                    "quill: 2 deployments, none split; 0 of 22 deployed days fall in gaps\n"}),
+    [](const ::testing::TestParamInfo<OutsideCase>& test) { return std::string(test.param.name); });
 
 // Times in Z give their UTC dates unless --utc-offset says where the
 // cameras were: at +02:00 the gap from 2 to 6 June (4 days, a cut at 3) is

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -16,10 +17,12 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <system_error>
 #include <vector>
 
+#include "media_fixtures.h"
 #include "quill_fixture.h"
 
 namespace quill::e2e {
@@ -116,15 +119,6 @@ TEST_P(StoppedRunTest, LeavesTheEarlierFilesAndNoTemporaryFile) {
   }
 }
 
-// A stand-in for ExifTool that notes its process number, begins its report
-// and waits: quill is stopped while it runs, with ExifTool's argument file
-// and message file in the temporary folder.
-constexpr char kWaitingExifTool[] =
-    "#!/bin/sh\n"
-    "echo $$ > \"$STAND_IN_NOTES.part\" && mv \"$STAND_IN_NOTES.part\" \"$STAND_IN_NOTES\"\n"
-    "printf '[{\"SourceFile\": '\n"
-    "exec sleep 30\n";
-
 // Whether the process `id` runs (a process that has ended but that nobody
 // has reaped yet does not).
 bool IsRunning(pid_t id) {
@@ -136,36 +130,84 @@ bool IsRunning(pid_t id) {
   return state != 'Z' && state != 'X';
 }
 
-TEST_P(StoppedRunTest, RemovesExifToolsTemporaryFiles) {
-  if (LauncherInUse()) GTEST_SKIP() << "the stand-in for ExifTool runs on this system only";
-  fs::create_directories(folder_.path() / "photos" / "Station A");
-  folder_.WriteFile("photos/Station A/IMG_0001.jpg", "not read by the stand-in");
+// The files of quill in the temporary folder that quill's temporary files
+// go to: the test's own for a native quill; under Wine, the one of Wine's
+// prefix, which Wine gives Windows programs whatever the environment says.
+std::set<std::string> QuillsTemporaryFiles(const fs::path& native) {
+  fs::path folder = native;
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+    std::error_code ignored;
+    for (const auto& user :
+         fs::directory_iterator(fs::path(prefix) / "drive_c" / "users", ignored)) {
+      if (fs::is_directory(user.path() / "Temp")) folder = user.path() / "Temp";
+    }
+  }
+  std::set<std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("quill-")) files.insert(name);
+  }
+  return files;
+}
+
+// Two ExifTool processes (the stand-in of tests/support/exiftool_stand_in.cpp,
+// under Wine too) that each report on a file and then wait: quill is
+// stopped while they run, with their argument and message files in the
+// temporary folder.
+TEST_P(StoppedRunTest, StopsExifToolAndRemovesItsTemporaryFiles) {
+  const char* stand_in = std::getenv("QUILL_EXIFTOOL_STAND_IN");
+  if (LauncherInUse() && (stand_in == nullptr || *stand_in == '\0')) {
+    GTEST_SKIP() << "quill runs under a launcher, and QUILL_EXIFTOOL_STAND_IN names no stand-in "
+                    "for ExifTool that it can run";
+  }
+  for (const char* name :
+       {"IMG_0001.jpg", "IMG_0002 hang.jpg", "IMG_0003.jpg", "IMG_0004 hang.jpg"}) {
+    fs::create_directories(folder_.path() / "photos" / "Station A");
+    folder_.WriteFile(std::string("photos/Station A/") + name, "not read by the stand-in");
+  }
   folder_.MakeFolder("bin");
   folder_.MakeFolder("temporary");
-  folder_.MakeFolder("notes");
-  folder_.WriteFile("bin/exiftool", kWaitingExifTool);
-  fs::permissions(folder_.path() / "bin" / "exiftool", fs::perms::owner_all);
-  const fs::path notes = folder_.path() / "notes" / "exiftool";
+  media_fixtures::InstallExifToolStandIn(folder_.path() / "bin");
+  const std::string bin = (folder_.path() / "bin").string();
+  std::string windows_bin = "Z:" + bin;  // Wine's programs find it there, through WINEPATH
+  std::replace(windows_bin.begin(), windows_bin.end(), '/', '\\');
   const char* path = std::getenv("PATH");
   LaunchOptions options;
-  options.environment = {{"PATH", (folder_.path() / "bin").string() + ":" + (path ? path : "")},
-                         {"TMPDIR", (folder_.path() / "temporary").string()},
-                         {"STAND_IN_NOTES", notes.string()}};
+  options.environment = {{"PATH", bin + ":" + (path != nullptr ? path : "")},
+                         {"WINEPATH", windows_bin}};
+  // Wine keeps its own files in TMPDIR: only a native quill gets a
+  // temporary folder of the test's own.
+  if (!LauncherInUse())
+    options.environment.emplace_back("TMPDIR", (folder_.path() / "temporary").string());
+  const fs::path temporary = folder_.path() / "temporary";
+  const std::set<std::string> temporary_before = QuillsTemporaryFiles(temporary);
   const auto before = folder_.Entries();
 
-  const auto program = StartQuill({"catalogue", "photos", "photos"}, options);
-  ASSERT_TRUE(program->AwaitCondition([&] { return fs::exists(notes); }))
-      << "the stand-in for ExifTool did not start";
-  std::ifstream noted(notes);
-  pid_t exiftool = 0;
-  ASSERT_TRUE(noted >> exiftool);
-  EXPECT_FALSE(folder_.EntriesOf("temporary").empty()) << "ExifTool's files, while it runs";
+  const auto program = StartQuill({"catalogue", "photos", "photos", "--jobs", "2"}, options);
+  const auto pids = [&] { return folder_.ReadFile("bin/pids").value_or(""); };
+  ASSERT_TRUE(program->AwaitCondition([&] { return std::ranges::count(pids(), '\n') == 2; }))
+      << "the two stand-ins for ExifTool did not start: " << program->output();
+  EXPECT_NE(QuillsTemporaryFiles(temporary), temporary_before) << "ExifTool's files, while it runs";
   program->SendSignal(GetParam().signal);
   ExpectStopped(program->AwaitEnd());
 
-  if (IsRunning(exiftool)) kill(exiftool, SIGKILL);
-  EXPECT_EQ(folder_.EntriesOf("temporary"), std::set<std::string>());
+  const auto limit = LauncherInUse() ? std::chrono::seconds(5) : std::chrono::seconds(0);
+  WaitUntil(
+      [&] {
+        return QuillsTemporaryFiles(temporary) == temporary_before && folder_.Entries() == before;
+      },
+      limit);
+  EXPECT_EQ(QuillsTemporaryFiles(temporary), temporary_before);
   EXPECT_EQ(folder_.Entries(), before);
+  // Under Wine the numbers are Windows processes', which this test cannot see.
+  if (LauncherInUse()) return;
+  std::istringstream started(pids());
+  for (pid_t exiftool = 0; started >> exiftool;) {
+    WaitUntil([&] { return !IsRunning(exiftool); }, std::chrono::seconds(10));
+    EXPECT_FALSE(IsRunning(exiftool)) << "ExifTool " << exiftool << " still runs";
+    if (IsRunning(exiftool)) kill(exiftool, SIGKILL);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRunTest,

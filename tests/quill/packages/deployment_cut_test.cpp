@@ -30,6 +30,10 @@ struct CutCase {
   std::int32_t tail_days;  // 0: the last part ends at the deployment's end
   std::int64_t deployed_days;
   std::int64_t operating_days;
+  // The first part starts at a media taken before the deployment's start;
+  // the last ends at one taken after its end.
+  bool start_widened = false;
+  bool end_widened = false;
 };
 
 PictureRow RowOf(const Day& day) { return DeploymentDay(day.year, day.month, day.day); }
@@ -48,7 +52,8 @@ TEST_P(DeploymentCutTest, CutsAtGapsAndMovesAHeadOrTailOfMoreThanTheThreshold) {
   std::vector<PictureRow> rows;
   PeriodList periods;
   DeploymentCut cut;
-  CutDeployment(RowOf(test.start), RowOf(test.end), media, test.threshold, rows, periods, cut);
+  CutDeployment({RowOf(test.start), RowOf(test.end), InstantOf(test.start), InstantOf(test.end)},
+                media, test.threshold, rows, periods, cut);
   ASSERT_EQ(cut.parts.size(), test.parts.size());
   for (std::size_t i = 0; i < test.parts.size(); ++i) {
     EXPECT_EQ(cut.parts[i].first_day, RowOf(test.parts[i].first).day_number) << "part " << i;
@@ -60,6 +65,8 @@ TEST_P(DeploymentCutTest, CutsAtGapsAndMovesAHeadOrTailOfMoreThanTheThreshold) {
   EXPECT_EQ(cut.tail_moved, test.tail_days != 0);
   EXPECT_EQ(cut.head_days, test.head_days);
   EXPECT_EQ(cut.tail_days, test.tail_days);
+  EXPECT_EQ(cut.start_widened, test.start_widened);
+  EXPECT_EQ(cut.end_widened, test.end_widened);
   EXPECT_EQ(cut.deployed_days, test.deployed_days);
   EXPECT_EQ(cut.operating_days, test.operating_days);
 }
@@ -157,7 +164,62 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 1},
         // Without media: nothing to cut, operating throughout.
-        CutCase{"NoMedia", {2022, 8, 1}, {2022, 9, 30}, {}, 2, {}, 0, 0, 61, 61}),
+        CutCase{"NoMedia", {2022, 8, 1}, {2022, 9, 30}, {}, 2, {}, 0, 0, 61, 61},
+        // Media taken before the start or after the end: the deployment
+        // is widened to hold them, a day before the start never cuts,
+        // and the days outside count as deployed.
+        CutCase{"MediaBeforeTheStart",
+                {2021, 3, 10},
+                {2021, 3, 31},
+                {{2021, 3, 8}, {2021, 3, 12}, {2021, 3, 30}},
+                30,
+                {{{2021, 3, 8}, {2021, 3, 30}}},
+                0,
+                0,
+                24,
+                24,
+                true,
+                false},
+        CutCase{"MediaAfterTheEnd",
+                {2021, 3, 1},
+                {2021, 3, 10},
+                {{2021, 3, 2}, {2021, 3, 14}},
+                7,
+                {{{2021, 3, 2}, {2021, 3, 2}}, {{2021, 3, 14}, {2021, 3, 14}}},
+                0,
+                0,
+                14,
+                3,
+                false,
+                true},
+        // Every media before the start: one part, from the first media to
+        // the last, which moves the end more than the threshold earlier.
+        CutCase{"AllMediaBeforeTheStart",
+                {2021, 6, 1},
+                {2021, 6, 30},
+                {{2021, 5, 20}, {2021, 5, 22}},
+                7,
+                {{{2021, 5, 20}, {2021, 5, 22}}},
+                0,
+                39,
+                42,
+                3,
+                true,
+                false},
+        // Media on both sides, split: the first part from the media before
+        // the start, the last to the media after the end.
+        CutCase{"MediaOnBothSidesOfASplit",
+                {2021, 3, 5},
+                {2021, 3, 20},
+                {{2021, 3, 1}, {2021, 3, 6}, {2021, 3, 25}},
+                5,
+                {{{2021, 3, 1}, {2021, 3, 6}}, {{2021, 3, 25}, {2021, 3, 25}}},
+                0,
+                0,
+                25,
+                6 + 1,
+                true,
+                true}),
     [](const ::testing::TestParamInfo<CutCase>& test) { return std::string(test.param.name); });
 
 // Many media, the same days over and over in shuffled order, keep each day
@@ -178,8 +240,8 @@ TEST(MediaDaysTest, KeepsEachDayOnceHoweverManyMediaThereAre) {
   std::vector<PictureRow> rows;
   PeriodList periods;
   DeploymentCut cut;
-  CutDeployment(DeploymentDay(2021, 1, 1), DeploymentDay(2021, 1, 31), media, 3, rows, periods,
-                cut);
+  CutDeployment({DeploymentDay(2021, 1, 1), DeploymentDay(2021, 1, 31), 0, 0}, media, 3, rows,
+                periods, cut);
   ASSERT_EQ(cut.parts.size(), 4U);
   EXPECT_LE(media.days().capacity(), 256U);
 }
@@ -199,7 +261,7 @@ TEST(MediaDaysTest, TakesTheTimestampThatComesFirstInTheTableAtEachEnd) {
   std::vector<PictureRow> rows;
   PeriodList periods;
   DeploymentCut cut;
-  CutDeployment(first, second, media, 3, rows, periods, cut);
+  CutDeployment({first, second, 100, 300}, media, 3, rows, periods, cut);
   ASSERT_EQ(cut.parts.size(), 1U);
   EXPECT_EQ(cut.parts[0].first_instant, 100);
   EXPECT_EQ(cut.parts[0].first_timestamp.begin, 400U);
