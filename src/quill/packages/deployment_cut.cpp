@@ -69,9 +69,9 @@ void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::i
     const std::int32_t last_day =
         DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day);
     for (; day < days.size() && days[day].row.day_number <= last_day; ++day) media.Join(days[day]);
-    cut.parts.push_back(
-        {DayNumberOfDate(period.start_year, period.start_month, period.start_day), last_day,
-         media.first_instant, media.last_instant, media.first_timestamp, media.last_timestamp});
+    cut.parts.push_back({DayNumberOfDate(period.start_year, period.start_month, period.start_day),
+                         last_day, media.first_instant, media.last_instant, media.first_timestamp,
+                         media.last_timestamp});
   }
 
   // The start and the end against the media, by the rule between two

@@ -39,6 +39,8 @@ constexpr char kDelimiter = ',';
 constexpr std::uintmax_t kShortestRow = 48;
 // The most deployments a warning names; it counts the others.
 constexpr std::size_t kMostNamedDeployments = 10;
+// Observations ahead whose media are asked for early.
+constexpr std::size_t kLookAhead = 8;
 
 // A table of the package, read with its bytes kept.
 struct PackageTable {
@@ -412,6 +414,7 @@ void Split::WriteTables(OutputFolder& output) {
         TableFile file(media_path_);
         timestamp_fields = WriteMediaTable(file, media_path_, media_rows_,
                                            deployments_.deployments(), timestamps, *media);
+        media_rows_ = MediaRows();  // its room is no longer needed
         media->Finish();
       } catch (...) {
         media_failure = std::current_exception();
@@ -542,6 +545,8 @@ void Split::WriteObservations(ByteSink& sink) {
   std::string scratch;
   while (reader.ReadRecord()) {
     progress.Update(reader.row_number());
+    media_index_.PrefetchDirectory(reader.FieldAhead(2 * kLookAhead, columns.media));
+    media_index_.Prefetch(reader.FieldAhead(kLookAhead, columns.media));
     if (reader.IsBlank()) {
       sink.Write(reader.RecordBytes());
       continue;

@@ -9,6 +9,7 @@
 
 #include "base/fatal_error.h"
 #include "quill/system/block_ring.h"
+#include "quill/system/prefetch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -56,14 +57,6 @@ const char* FirstMarked(const char* at, std::uint64_t marks) {
 constexpr std::size_t kPrefetchAhead = 4;
 constexpr std::size_t kPrefetchBytes = 256;
 
-void Prefetch(const char* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  static_cast<void>(at);
-#endif
-}
-
 // Where a run of 16 bytes holds the delimiter, and where it holds a byte
 // that ends or quotes a record (LF, CR, a quote): bit i for byte i.
 struct ByteMarks {
@@ -75,10 +68,9 @@ constexpr std::ptrdiff_t kMarkedRun = 16;
 #if defined(__SSE2__)
 ByteMarks MarkBytes(const char* at, char delimiter) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i stops = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                   _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
   return {static_cast<std::uint32_t>(
               _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(delimiter)))),
           static_cast<std::uint32_t>(_mm_movemask_epi8(stops))};
@@ -223,7 +215,7 @@ class CsvReader::Parser {
   std::string name_;
   char delimiter_;
   bool keep_bytes_;
-  bool plain_records_;  // the delimiter is none of the bytes that end a plain record
+  bool plain_records_;         // the delimiter is none of the bytes that end a plain record
   std::vector<char> carried_;  // the bytes of a record the last block ended inside of
   bool at_end_ = false;
   bool started_ = false;  // the byte-order mark has been looked for
@@ -560,7 +552,7 @@ bool CsvReader::ReadRecord() {
   if (record_ + kPrefetchAhead < block_->record_count()) {
     const FieldSpan& ahead = block_->fields[block_->records[record_ + kPrefetchAhead]];
     for (std::size_t line = 0; line < kPrefetchBytes; line += 64) {
-      Prefetch(block_->bytes.data() + ahead.begin + line);
+      PrefetchMemory(block_->bytes.data() + ahead.begin + line);
     }
   }
   fields_ = block_->fields.data() + first;
@@ -576,6 +568,17 @@ bool CsvReader::ReadRecord() {
   ++record_;
   ++row_number_;
   return true;
+}
+
+std::string_view CsvReader::FieldAhead(std::size_t ahead, std::size_t index) const {
+  const std::size_t record = record_ - 1 + ahead;
+  if (block_ == nullptr || record >= block_->record_count()) return {};
+  const std::size_t first = block_->records[record];
+  if (index >= block_->records[record + 1] - first) return {};
+  const FieldSpan& span = block_->fields[first + index];
+  const bool joined = (span.size & FieldSpan::kJoined) != 0;
+  return {(joined ? block_->joined.data() : block_->bytes.data()) + span.begin,
+          span.size & ~FieldSpan::kJoined};
 }
 
 bool CsvReader::IsBlank() const {

@@ -216,6 +216,38 @@ TEST(CsvReaderRowsTest, ReadsRecordsOverManyBlocksInOrder) {
   }
 }
 
+// A field a few records ahead is the field that reading on to its record
+// gives, its quotes taken off, or empty where the block at hand does not
+// hold that record or the record lacks the field.
+TEST(CsvReaderRowsTest, GivesAFieldOfARecordAheadAsItsReadingWill) {
+  std::string table = "id,note\n";
+  const int rows = 3000;
+  for (int i = 0; i < rows; ++i) {
+    const std::string number = std::to_string(i);
+    table += i % 3 == 0 ? "\"media \"\"" + number + "\",x\n" : "media " + number + "\n";
+  }
+  for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+    MemoryBytes source(table, 4093);
+    CsvReader reader(source, "t.csv", ',', parsing);
+    std::vector<std::string> read;
+    std::vector<std::pair<std::size_t, std::string>> ahead;  // of the record read[i + 4]
+    while (reader.ReadRecord()) {
+      read.emplace_back(reader.Field(0));
+      ahead.emplace_back(read.size() + 3, reader.FieldAhead(4, 0));
+      ASSERT_EQ(reader.FieldAhead(0, 0), reader.Field(0));
+      ASSERT_TRUE(reader.FieldAhead(4, 2).empty());
+    }
+    std::size_t given = 0;
+    for (const auto& [record, field] : ahead) {
+      if (field.empty()) continue;  // beyond the block at hand
+      ASSERT_LT(record, read.size());
+      EXPECT_EQ(field, read[record]) << "record " << record;
+      ++given;
+    }
+    EXPECT_GT(given, read.size() / 2);
+  }
+}
+
 // A line end at the edge of the first block: the block holds the header
 // and a record that ends at its last byte. A CR LF split there is one line
 // end, never an end and a blank row, so the rows after it keep their
