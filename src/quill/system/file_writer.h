@@ -56,8 +56,8 @@ class FileWriter {
   int TakeFailure() const { return failure_.load(std::memory_order_acquire); }
 
   std::unique_ptr<BlockRing<Block, 2>> ring_;  // with the thread, once there is one
-  std::atomic<int> failure_{0};                 // of the thread's writing
-  bool alone_ = false;                          // no thread could be had
+  std::atomic<int> failure_{0};                // of the thread's writing
+  bool alone_ = false;                         // no thread could be had
   std::thread thread_;
 #endif
 };
