@@ -22,6 +22,22 @@ bool HasParentPart(std::string_view path) {
   return false;
 }
 
+// Whether the path ends in `suffix`, in any case.
+bool EndsWithFolded(std::string_view path, std::string_view suffix) {
+  if (path.size() < suffix.size()) return false;
+  const std::string_view end = path.substr(path.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+// A table packed by gzip or zip, as a data package may hold it.
+bool NamesPackedFile(std::string_view path) {
+  return EndsWithFolded(path, ".gz") || EndsWithFolded(path, ".zip");
+}
+
 }  // namespace
 
 std::string JudgeResourcePath(std::string_view path) {
@@ -37,6 +53,10 @@ std::string JudgeResourcePath(std::string_view path) {
   if (HasParentPart(path)) {
     return "leads out of the package's folder with '..': a data package's files stay inside "
            "its folder";
+  }
+  if (NamesPackedFile(path)) {
+    return "is a packed file: quill reads tables as plain CSV (unpack it in the package's "
+           "folder and name the unpacked file in datapackage.json)";
   }
   return {};
 }

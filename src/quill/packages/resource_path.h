@@ -15,7 +15,9 @@ namespace quill {
 //  - an absolute path ("/data/media.csv", "\\server\share", "C:/media.csv",
 //    "C:media.csv");
 //  - a path with a ".." part, which could lead out of the package's folder,
-//    and which data packages do not use.
+//    and which data packages do not use;
+//  - a packed table ("media.csv.gz", ".zip"), which quill does not unpack
+//    and would otherwise read as text.
 // Both '/' and '\' count as separators, so that a path refused on one
 // system is refused on every one. Only the text is judged: a link inside
 // the package's folder is followed wherever it leads, as the package's

@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ": resource 'media' has the path 'https://multimedia.example.org/media.csv', "
                     "which is a URL: quill reads only files inside the package's folder "
                     "(download the file into it and give its path there)"},
+        PackageCase{"PackedTable", R"({"name": "media", "path": "media.csv.gz"})",
+                    ": resource 'media' has the path 'media.csv.gz', which is a packed file: "
+                    "quill reads tables as plain CSV (unpack it in the package's folder and "
+                    "name the unpacked file in datapackage.json)"},
         PackageCase{"AbsolutePath", R"({"name": "media", "path": "/etc/media.csv"})",
                     ": resource 'media' has the path '/etc/media.csv', which is an absolute "
                     "path: a data package names its files relative to its datapackage.json"},

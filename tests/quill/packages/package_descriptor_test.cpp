@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"data/../../media.csv", "leads out of the package's folder"},
                       PathCase{"data/../media.csv", "leads out of the package's folder"},
                       PathCase{"data\\..\\..\\media.csv", "leads out of the package's folder"},
-                      PathCase{"..", "leads out of the package's folder"}));
+                      PathCase{"..", "leads out of the package's folder"},
+                      PathCase{"media.csv.gz", "is a packed file"},
+                      PathCase{"data/MEDIA.CSV.GZ", "is a packed file"},
+                      PathCase{"media.zip", "is a packed file"}, PathCase{"media.gzip.csv", ""}));
 
 struct ProfileCase {
   const char* profile;
