@@ -36,9 +36,7 @@ void MediaDays::Order() {
   std::size_t kept = 0;
   for (const Day& day : days_) {
     if (kept > 0 && days_[kept - 1].row.day_number == day.row.day_number) {
-      Day& same = days_[kept - 1];
-      same.first_instant = std::min(same.first_instant, day.first_instant);
-      same.last_instant = std::max(same.last_instant, day.last_instant);
+      days_[kept - 1].Join(day);
     } else {
       days_[kept++] = day;
     }
@@ -67,14 +65,13 @@ void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::i
   CutPeriods(rows, threshold, periods);
   std::size_t day = 0;  // of `days`, in the part at hand
   for (const OperatingPeriod& period : periods.periods) {
-    DeploymentPart part{DayNumberOfDate(period.start_year, period.start_month, period.start_day),
-                        DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day),
-                        days[day].first_instant, days[day].last_instant};
-    for (; day < days.size() && days[day].row.day_number <= part.last_day; ++day) {
-      part.first_instant = std::min(part.first_instant, days[day].first_instant);
-      part.last_instant = std::max(part.last_instant, days[day].last_instant);
-    }
-    cut.parts.push_back(part);
+    MediaDays::Day media = days[day];  // the part's media, all its days joined
+    const std::int32_t last_day =
+        DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day);
+    for (; day < days.size() && days[day].row.day_number <= last_day; ++day) media.Join(days[day]);
+    cut.parts.push_back({DayNumberOfDate(period.start_year, period.start_month, period.start_day),
+                         last_day, media.first_instant, media.last_instant, media.first_timestamp,
+                         media.last_timestamp});
   }
 
   // The start and the end against the media, by the rule between two

@@ -16,8 +16,19 @@ namespace quill {
 // base year). Its gap is not set.
 PictureRow DeploymentDay(int year, int month, int day);
 
+// Where the media table holds a media's timestamp: the place of the field's
+// bytes, counted from the table's first byte. Places order media as the
+// table does.
+struct TimestampPlace {
+  std::uint64_t begin = 0;
+  std::uint32_t size = 0;
+};
+
 // The days that a deployment's media were taken on, each with the first
-// and last instant of its media, each day kept a few times at most: a day
+// and last instant of its media and where the table holds the timestamp of
+// the media that comes first in it at each of the two (so that the
+// timestamps can be written as the table writes them), each day kept a few
+// times at most: a day
 // like the one before is not added again, and the days are put in order,
 // each once, whenever they have doubled since, so that they take little
 // room however many media a deployment has, in whatever order.
@@ -27,16 +38,34 @@ class MediaDays {
     PictureRow row;
     std::int64_t first_instant = 0;
     std::int64_t last_instant = 0;
+    TimestampPlace first_timestamp{};
+    TimestampPlace last_timestamp{};
+
+    // Takes in the media of `other`: the first and last instant of both,
+    // each with the timestamp that comes first in the table.
+    void Join(const Day& other) {
+      if (other.first_instant < first_instant ||
+          (other.first_instant == first_instant &&
+           other.first_timestamp.begin < first_timestamp.begin)) {
+        first_instant = other.first_instant;
+        first_timestamp = other.first_timestamp;
+      }
+      if (other.last_instant > last_instant ||
+          (other.last_instant == last_instant &&
+           other.last_timestamp.begin < last_timestamp.begin)) {
+        last_instant = other.last_instant;
+        last_timestamp = other.last_timestamp;
+      }
+    }
   };
 
-  void Add(const PictureRow& day, std::int64_t instant) {
+  void Add(const PictureRow& day, std::int64_t instant, const TimestampPlace& place = {}) {
+    const Day media{day, instant, instant, place, place};
     if (!days_.empty() && days_.back().row.day_number == day.day_number) {
-      Day& last = days_.back();
-      last.first_instant = std::min(last.first_instant, instant);
-      last.last_instant = std::max(last.last_instant, instant);
+      days_.back().Join(media);
       return;
     }
-    days_.push_back({day, instant, instant});
+    days_.push_back(media);
     if (days_.size() >= 2 * ordered_ + kSlack) Order();
   }
   // Puts the days in ascending order, each once.
@@ -51,12 +80,15 @@ class MediaDays {
 };
 
 // One part of a deployment: the day numbers of its first and last media,
-// and their instants.
+// their instants, and where the table holds their timestamps (of the media
+// that comes first in the table where several share an instant).
 struct DeploymentPart {
   std::int32_t first_day = 0;
   std::int32_t last_day = 0;
   std::int64_t first_instant = 0;
   std::int64_t last_instant = 0;
+  TimestampPlace first_timestamp{};
+  TimestampPlace last_timestamp{};
 };
 
 // A deployment's own start and end: their days and their instants.

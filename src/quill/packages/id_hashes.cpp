@@ -4,13 +4,23 @@
 #include <bit>
 
 #include "quill/pictures/name_index.h"
+#include "quill/system/prefetch.h"
+#include "quill/system/sort_by_hash.h"
 
 namespace quill {
+namespace {
+
+// About 2^3 media to each place of the directory: a directory an eighth
+// as long as the media stays in the cache, and a run of eight media takes
+// two lines of 64 bytes, both asked for ahead (Prefetch).
+constexpr int kMediaToAPlaceBits = 3;
+
+}  // namespace
 
 void RepeatedIds::Add(std::string_view id) { hashes_.push_back(NameIndex::Hash(id)); }
 
 void RepeatedIds::EndFirstReading() {
-  std::sort(hashes_.begin(), hashes_.end());
+  SortByHash(hashes_, [](std::uint64_t hash) { return hash; });
   std::size_t kept = 0;
   for (std::size_t i = 1; i < hashes_.size(); ++i) {
     if (hashes_[i] == hashes_[i - 1] && (kept == 0 || hashes_[kept - 1] != hashes_[i])) {
@@ -35,8 +45,7 @@ std::uint64_t RepeatedIds::FirstRowOf(std::string_view id, std::uint64_t row) {
 std::uint64_t MediaIndex::Hash(std::string_view id) { return NameIndex::Hash(id); }
 
 std::vector<std::uint64_t> MediaIndex::EndAdding() {
-  std::sort(media_.begin(), media_.end(),
-            [](const Media& a, const Media& b) { return a.hash < b.hash; });
+  SortByHash(media_, [](const Media& media) { return media.hash; });
   std::vector<std::uint64_t> repeats;
   for (std::size_t i = 1; i < media_.size(); ++i) {
     if (media_[i].hash == media_[i - 1].hash &&
@@ -44,8 +53,8 @@ std::vector<std::uint64_t> MediaIndex::EndAdding() {
       repeats.push_back(media_[i].hash);
     }
   }
-  // About one media to each place of the directory.
-  const int bits = std::max(1, static_cast<int>(std::bit_width(media_.size())) - 1);
+  const int bits =
+      std::max(1, static_cast<int>(std::bit_width(media_.size())) - 1 - kMediaToAPlaceBits);
   shift_ = 64 - bits;
   directory_.assign((std::size_t{1} << bits) + 1, 0);
   std::size_t at = 0;
@@ -54,6 +63,18 @@ std::vector<std::uint64_t> MediaIndex::EndAdding() {
     directory_[place] = static_cast<std::uint32_t>(at);
   }
   return repeats;
+}
+
+void MediaIndex::PrefetchDirectory(std::string_view id) const {
+  if (media_.empty()) return;
+  PrefetchMemory(directory_.data() + (Hash(id) >> shift_));
+}
+
+void MediaIndex::Prefetch(std::string_view id) const {
+  if (media_.empty()) return;
+  const Media* const run = media_.data() + directory_[Hash(id) >> shift_];
+  PrefetchMemory(run);
+  PrefetchMemory(run + 4);  // the next line of 64 bytes
 }
 
 const MediaIndex::Media* MediaIndex::Find(std::string_view id) const {

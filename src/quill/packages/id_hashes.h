@@ -43,7 +43,8 @@ class RepeatedIds {
 
 // Every media of a package by its ID's hash, with its deployment and the
 // day number of its date: 16 bytes a media, sorted by hash, found through a
-// directory of the hashes' first bits in one or two looks into memory. The
+// directory of the hashes' first bits, small enough to stay in the cache,
+// that leads to a run of about eight media. The
 // hashes that more than one media has are given apart (their media must be
 // told apart by their IDs' bytes). An ID that no media has but whose hash
 // is a media's would be taken for that media: for a million media, a
@@ -67,6 +68,10 @@ class MediaIndex {
 
   // The media whose ID has the hash of `id`, or null.
   const Media* Find(std::string_view id) const;
+  // Asks for the memory that Find(`id`) will look into, for a caller that
+  // knows a few IDs ahead which it will look for.
+  void Prefetch(std::string_view id) const;
+  void PrefetchDirectory(std::string_view id) const;
   static std::uint64_t Hash(std::string_view id);
 
  private:

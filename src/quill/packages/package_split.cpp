@@ -4,7 +4,6 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "quill/packages/camtrap_dp_tables.h"
 #include "quill/packages/deployment_table.h"
 #include "quill/packages/id_hashes.h"
+#include "quill/packages/media_rows.h"
 #include "quill/packages/package_copy.h"
 #include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
@@ -39,6 +39,8 @@ constexpr char kDelimiter = ',';
 constexpr std::uintmax_t kShortestRow = 48;
 // The most deployments a warning names; it counts the others.
 constexpr std::size_t kMostNamedDeployments = 10;
+// Observations ahead whose media are asked for early.
+constexpr std::size_t kLookAhead = 8;
 
 // A table of the package, read with its bytes kept.
 struct PackageTable {
@@ -222,7 +224,9 @@ class DeploymentFinder {
   std::uint32_t found_ = NameIndex::kNotFound;
 };
 
-// Joins a thread when it goes out of scope, however that happens.
+// Does a piece of work on a thread of its own where the system has one to
+// give, in place otherwise; joins the thread when it goes out of scope,
+// however that happens.
 class ThreadJoiner {
  public:
   ThreadJoiner() = default;
@@ -230,7 +234,13 @@ class ThreadJoiner {
   ThreadJoiner(const ThreadJoiner&) = delete;
   ThreadJoiner& operator=(const ThreadJoiner&) = delete;
 #ifndef QUILL_WITHOUT_THREADS
-  void Start(std::function<void()> work) { thread_ = std::thread(std::move(work)); }
+  void Start(const std::function<void()>& work) {
+    try {
+      thread_ = std::thread(work);
+    } catch (const std::system_error&) {
+      work();
+    }
+  }
   void Join() {
     if (thread_.joinable()) thread_.join();
   }
@@ -238,13 +248,15 @@ class ThreadJoiner {
  private:
   std::thread thread_;
 #else
+  void Start(const std::function<void()>& work) { work(); }
   void Join() {}
 #endif
 };
 
-// The split, pass by pass: the media read for their days, the deployments
-// cut, then the media and observations written (side by side where the
-// system has threads), the deployments, and the other files copied.
+// The split, pass by pass: the media read for their days and the places of
+// their deploymentID fields, the deployments cut, then the media and
+// observations written (side by side where the system has threads), the
+// deployments, and the other files copied.
 class Split {
  public:
   Split(const SplitRequest& request, const PackageDescriptor& package)
@@ -271,15 +283,22 @@ class Split {
 
  private:
   fs::path Relative(const std::string& path) const { return RelativePath(path, package_.folder()); }
-  void WriteMedia(ByteSink& sink, bool showing);
+  // Where the media table holds the timestamps that the deployments table
+  // writes: each part's first and last of a deployment that changes, in
+  // the table's order, none twice.
+  std::vector<TimestampPlace> TimestampsToWrite() const;
+  // Gives the parts their first and last timestamps, the values of the
+  // fields at `places` (as TimestampsToWrite gave them).
+  void TakeTimestamps(const std::vector<TimestampPlace>& places,
+                      const std::vector<std::string>& fields);
+  // The media IDs whose hashes repeat, told apart by their bytes in a
+  // second reading of the media.
+  void CheckMediaIds();
   void WriteObservations(ByteSink& sink);
   void CheckObservationIds();
   // The media taken outside their deployment's own start and end, and
   // the deployments they widened.
   void WarnOfMediaOutside() const;
-  // The part of `deployment` that holds the media of `timestamp`; notes
-  // the timestamp where it is the part's first or last.
-  std::size_t PlaceMedia(std::string_view timestamp, Deployment& deployment);
   // The part of deployment `number` that the observation `reader` holds
   // belongs to: its media's, or the one that holds its eventStart.
   std::size_t PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
@@ -291,12 +310,13 @@ class Split {
   std::string media_path_;
   std::string observations_path_;
   // The dates of the deployments' bounds and of the media in their first
-  // reading, which counts the times in Z; of the media written; of the
-  // observations.
+  // reading, which counts the times in Z; of the media read again for their
+  // IDs; of the observations.
   LocalTimes times_;
   LocalTimes media_times_;
   LocalTimes observation_times_;
   DeploymentTable deployments_;
+  MediaRows media_rows_;
   MediaIndex media_index_;
   RepeatedIds media_ids_;
   RepeatedIds observation_ids_;
@@ -311,10 +331,21 @@ void Split::ReadMedia() {
   CsvReader& reader = table.reader;
   const MediaColumns columns(table.header);
   media_index_.Reserve(RowsToExpect(media_path_));
+  media_rows_.Reserve(RowsToExpect(media_path_));
   DeploymentFinder finder(deployments_);
   std::vector<Deployment>& deployments = deployments_.deployments();
   Progress progress("reading " + media_path_, "rows");
+  std::uint64_t record_begin = 0;  // in the table
+  std::uint64_t record_end = reader.RecordBytes().size();
+  // Where the table holds a field of the record.
+  const auto place_of = [&](std::size_t column) {
+    const std::string_view field = reader.FieldBytes(column);
+    const auto offset = static_cast<std::uint64_t>(field.data() - reader.RecordBytes().data());
+    return TimestampPlace{record_begin + offset, static_cast<std::uint32_t>(field.size())};
+  };
   while (reader.ReadRecord()) {
+    record_begin = record_end;
+    record_end += reader.RecordBytes().size();
     if (reader.IsBlank()) continue;
     const std::string_view deployment_id = reader.Field(columns.deployment);
     const std::uint32_t deployment = finder.Find(deployment_id);
@@ -328,14 +359,15 @@ void Split::ReadMedia() {
     }
     const PictureRow day = DeploymentDay(time.year, time.month, time.day);
     Deployment& owner = deployments[deployment];
-    owner.media_days.Add(day, time.instant);
+    owner.media_days.Add(day, time.instant, place_of(columns.timestamp));
     if (time.instant < owner.start.instant || time.instant > owner.end.instant) {
       ++owner.media_outside;
     }
+    const TimestampPlace field = place_of(columns.deployment);
+    media_rows_.Add(field.begin, field.size, deployment, day.day_number);
     media_index_.Add(reader.Field(columns.id), deployment, day.day_number);
     progress.Update(reader.row_number());
   }
-  media_ids_.KeepRepeats(media_index_.EndAdding());
 }
 
 void Split::CutDeployments() {
@@ -367,101 +399,102 @@ void Split::CutDeployments() {
 void Split::WriteTables(OutputFolder& output) {
   const std::unique_ptr<ByteSink> media = output.CreateFile(Relative(media_path_));
   const std::unique_ptr<ByteSink> observations = output.CreateFile(Relative(observations_path_));
-  // The observations that name a media whose ID's hash another media has
-  // find it by its bytes, once the media are written; otherwise the two
-  // tables are written side by side. A refusal of the media comes first.
+  // The media are written from the places read the first time, on a
+  // thread of their own where there are threads, while the media index is
+  // sorted and the observations are written. A refusal of the media comes
+  // first.
+  const std::vector<TimestampPlace> timestamps = TimestampsToWrite();
+  std::vector<std::string> timestamp_fields;
   std::exception_ptr media_failure;
-  std::exception_ptr observations_failure;
+  std::exception_ptr failure;
   {
     ThreadJoiner joiner;
-#ifndef QUILL_WITHOUT_THREADS
-    const bool side_by_side = !media_ids_.HasRepeats();
-#else
-    const bool side_by_side = false;
-#endif
-    const auto write_media = [&](bool showing) {
+    joiner.Start([&] {
       try {
-        WriteMedia(*media, showing);
+        TableFile file(media_path_);
+        timestamp_fields = WriteMediaTable(file, media_path_, media_rows_,
+                                           deployments_.deployments(), timestamps, *media);
+        media_rows_ = MediaRows();  // its room is no longer needed
+        media->Finish();
       } catch (...) {
         media_failure = std::current_exception();
       }
-    };
-#ifndef QUILL_WITHOUT_THREADS
-    if (side_by_side) joiner.Start([&write_media] { write_media(false); });
-#endif
-    if (!side_by_side) write_media(true);
-    if (!media_failure) {
-      try {
-        WriteObservations(*observations);
-        CheckObservationIds();
-      } catch (...) {
-        observations_failure = std::current_exception();
-      }
+    });
+    try {
+      media_ids_.KeepRepeats(media_index_.EndAdding());
+      if (media_ids_.HasRepeats()) CheckMediaIds();
+      WriteObservations(*observations);
+      CheckObservationIds();
+    } catch (...) {
+      failure = std::current_exception();
     }
   }
   if (media_failure) std::rethrow_exception(media_failure);
-  if (observations_failure) std::rethrow_exception(observations_failure);
+  if (failure) std::rethrow_exception(failure);
+  TakeTimestamps(timestamps, ReadFieldValues(timestamp_fields, kDelimiter));
   const std::unique_ptr<ByteSink> sink = output.CreateFile(Relative(deployments_path_));
   deployments_.Write(request_.threshold, *sink);
   sink->Finish();
 }
 
-std::size_t Split::PlaceMedia(std::string_view timestamp, Deployment& deployment) {
-  const PackageTime time = ReadPackageTime(timestamp, media_times_);
-  const std::size_t part =
-      PartOfDay(deployment.cut, DeploymentDay(time.year, time.month, time.day).day_number);
-  const DeploymentPart& cut = deployment.cut.parts[part];
-  WrittenPart& written = deployment.parts[part];
-  if (written.first_timestamp.empty() && time.instant == cut.first_instant) {
-    written.first_timestamp = timestamp;
+std::vector<TimestampPlace> Split::TimestampsToWrite() const {
+  std::vector<TimestampPlace> places;
+  for (const Deployment& deployment : deployments_.deployments()) {
+    if (!deployment.IsChanged()) continue;
+    for (const DeploymentPart& part : deployment.cut.parts) {
+      places.push_back(part.first_timestamp);
+      places.push_back(part.last_timestamp);
+    }
   }
-  if (written.last_timestamp.empty() && time.instant == cut.last_instant) {
-    written.last_timestamp = timestamp;
-  }
-  return part;
+  const auto before = [](const TimestampPlace& a, const TimestampPlace& b) {
+    return a.begin < b.begin;
+  };
+  std::sort(places.begin(), places.end(), before);
+  places.erase(std::unique(places.begin(), places.end(),
+                           [](const TimestampPlace& a, const TimestampPlace& b) {
+                             return a.begin == b.begin;
+                           }),
+               places.end());
+  return places;
 }
 
-void Split::WriteMedia(ByteSink& sink, bool showing) {
+void Split::TakeTimestamps(const std::vector<TimestampPlace>& places,
+                           const std::vector<std::string>& fields) {
+  const auto value_at = [&](const TimestampPlace& place) -> const std::string& {
+    const auto at = std::lower_bound(
+        places.begin(), places.end(), place,
+        [](const TimestampPlace& a, const TimestampPlace& b) { return a.begin < b.begin; });
+    return fields[static_cast<std::size_t>(at - places.begin())];
+  };
+  for (Deployment& deployment : deployments_.deployments()) {
+    if (!deployment.IsChanged()) continue;
+    for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
+      const DeploymentPart& cut = deployment.cut.parts[part];
+      deployment.parts[part].first_timestamp = value_at(cut.first_timestamp);
+      deployment.parts[part].last_timestamp = value_at(cut.last_timestamp);
+    }
+  }
+}
+
+void Split::CheckMediaIds() {
   PackageTable table(media_path_);
   CsvReader& reader = table.reader;
   const MediaColumns columns(table.header);
-  sink.Write(reader.RecordBytes());
   DeploymentFinder finder(deployments_);
-  std::vector<Deployment>& deployments = deployments_.deployments();
-  std::optional<Progress> progress;
-  if (showing) progress.emplace("writing the media of " + media_path_, "rows");
-  std::string scratch;
   while (reader.ReadRecord()) {
-    if (reader.IsBlank()) {
-      sink.Write(reader.RecordBytes());
-      continue;
-    }
+    if (reader.IsBlank()) continue;
     const std::string_view id = reader.Field(columns.id);
-    if (media_ids_.HasRepeats() && media_ids_.SharesHash(id)) {
-      if (const std::uint64_t first = media_ids_.FirstRowOf(id, reader.row_number()); first != 0) {
-        RefuseRepeat(reader, columns.id_name, id, first);
-      }
+    if (!media_ids_.SharesHash(id)) continue;
+    if (const std::uint64_t first = media_ids_.FirstRowOf(id, reader.row_number()); first != 0) {
+      RefuseRepeat(reader, columns.id_name, id, first);
     }
-    const std::uint32_t number = finder.Find(reader.Field(columns.deployment));
-    Deployment& deployment = deployments[number];
-    if (!deployment.IsChanged()) {
-      sink.Write(reader.RecordBytes());
-      if (progress) progress->Update(reader.row_number());
-      continue;
-    }
-    const std::size_t part = PlaceMedia(reader.Field(columns.timestamp), deployment);
-    if (media_ids_.HasRepeats() && media_ids_.SharesHash(id)) {
-      shared_media_.try_emplace(std::string(id),
-                                MediaIndex::Media{0, number, deployment.cut.parts[part].first_day});
-    }
-    if (deployment.IsSplit()) {
-      WriteWithField(reader, columns.deployment, deployment.parts[part].id, scratch, sink);
-    } else {
-      sink.Write(reader.RecordBytes());
-    }
-    if (progress) progress->Update(reader.row_number());
+    // The observations that name it find it by its bytes.
+    const PackageTime time = ReadPackageTime(reader.Field(columns.timestamp), media_times_);
+    shared_media_.try_emplace(
+        std::string(id),
+        MediaIndex::Media{0, finder.Find(reader.Field(columns.deployment)),
+                          DeploymentDay(time.year, time.month, time.day).day_number});
   }
-  sink.Finish();
 }
 
 std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationColumns& columns,
@@ -512,6 +545,8 @@ void Split::WriteObservations(ByteSink& sink) {
   std::string scratch;
   while (reader.ReadRecord()) {
     progress.Update(reader.row_number());
+    media_index_.PrefetchDirectory(reader.FieldAhead(2 * kLookAhead, columns.media));
+    media_index_.Prefetch(reader.FieldAhead(kLookAhead, columns.media));
     if (reader.IsBlank()) {
       sink.Write(reader.RecordBytes());
       continue;

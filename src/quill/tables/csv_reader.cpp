@@ -8,8 +8,12 @@
 #include <utility>
 
 #include "base/fatal_error.h"
-
 #include "quill/system/block_ring.h"
+#include "quill/system/prefetch.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #ifndef QUILL_WITHOUT_THREADS
 #include <system_error>
@@ -53,13 +57,60 @@ const char* FirstMarked(const char* at, std::uint64_t marks) {
 constexpr std::size_t kPrefetchAhead = 4;
 constexpr std::size_t kPrefetchBytes = 256;
 
-void Prefetch(const char* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  static_cast<void>(at);
-#endif
+// Where a run of 16 bytes holds the delimiter, and where it holds a byte
+// that ends or quotes a record (LF, CR, a quote): bit i for byte i.
+struct ByteMarks {
+  std::uint32_t delimiters;
+  std::uint32_t stops;
+};
+constexpr std::ptrdiff_t kMarkedRun = 16;
+
+#if defined(__SSE2__)
+ByteMarks MarkBytes(const char* at, char delimiter) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+  return {static_cast<std::uint32_t>(
+              _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(delimiter)))),
+          static_cast<std::uint32_t>(_mm_movemask_epi8(stops))};
 }
+#else
+// The high bit of each byte of `word` that equals the byte of `spread`,
+// exactly (no borrow reaches the bytes above).
+std::uint64_t BytesEqualExactly(std::uint64_t word, std::uint64_t spread) {
+  constexpr std::uint64_t kLowBits = ~kHighBits;
+  const std::uint64_t zeroes = word ^ spread;
+  return ~(((zeroes & kLowBits) + kLowBits) | zeroes | kLowBits);
+}
+
+// The high bits of a word's bytes gathered into its low byte, bit i for
+// byte i (of a word loaded on a little-endian system).
+std::uint32_t GatherHighBits(std::uint64_t marks) {
+  return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+ByteMarks MarkBytes(const char* at, char delimiter) {
+  ByteMarks marks{0, 0};
+  if constexpr (!kLittleEndian) {
+    for (int i = 0; i < kMarkedRun; ++i) {
+      const char c = at[i];
+      if (c == delimiter) marks.delimiters |= std::uint32_t{1} << i;
+      if (c == '\n' || c == '\r' || c == '"') marks.stops |= std::uint32_t{1} << i;
+    }
+    return marks;
+  }
+  for (int half = 0; half < 2; ++half) {
+    const std::uint64_t word = LoadWord(at + 8 * half);
+    const std::uint64_t stops = BytesEqualExactly(word, Spread('\n')) |
+                                BytesEqualExactly(word, Spread('\r')) |
+                                BytesEqualExactly(word, Spread('"'));
+    marks.delimiters |= GatherHighBits(BytesEqualExactly(word, Spread(delimiter))) << (8 * half);
+    marks.stops |= GatherHighBits(stops) << (8 * half);
+  }
+  return marks;
+}
+#endif
 
 // The first quote from `at` on, or `end`.
 const char* FindQuote(const char* at, const char* end) {
@@ -103,7 +154,8 @@ class CsvReader::Parser {
       : source_(source),
         name_(std::move(name)),
         delimiter_(delimiter),
-        keep_bytes_(table_bytes == TableBytes::kKept) {}
+        keep_bytes_(table_bytes == TableBytes::kKept),
+        plain_records_(delimiter != '\n' && delimiter != '\r' && delimiter != '"') {}
 
   // Fills `block` with the next records. A failure ends the table there,
   // in block.failure, after the records before it.
@@ -123,6 +175,17 @@ class CsvReader::Parser {
   // Parses the record at begin_; kNeedMore when the bytes end before it
   // does (and the table does not).
   Outcome ParseRecord();
+  // The record at `at` when it holds no quote and no CR but the one of a
+  // CR LF that ends it, and its line end lies inside the bytes read: the
+  // common record, split at its delimiters 16 bytes at a time. False, with
+  // nothing kept, for any other record, which ParseRecord parses byte by
+  // byte.
+  bool ParsePlainRecord(const char* at, const char* end);
+  void AddField(const char* begin, const char* end) {
+    const char* const base = block_->bytes.data();
+    block_->fields.push_back({Offset(base, begin), Offset(begin, end)});
+    if (keep_bytes_) block_->field_ends.push_back(Offset(base, end));
+  }
   const char* ParseField(const char* at, const char* end);
   Outcome EndRecord(const char* at, const char* end);
   // The quoted field whose opening quote is at `at`; returns the place
@@ -152,6 +215,7 @@ class CsvReader::Parser {
   std::string name_;
   char delimiter_;
   bool keep_bytes_;
+  bool plain_records_;         // the delimiter is none of the bytes that end a plain record
   std::vector<char> carried_;  // the bytes of a record the last block ended inside of
   bool at_end_ = false;
   bool started_ = false;  // the byte-order mark has been looked for
@@ -262,6 +326,7 @@ CsvReader::Parser::Outcome CsvReader::Parser::ParseRecord() {
   const char* const end = block_->bytes.data() + end_;
   const char* at = block_->bytes.data() + begin_;
   if (at == end) return at_end_ ? Outcome::kEnd : Outcome::kNeedMore;
+  if (plain_records_ && ParsePlainRecord(at, end)) return Outcome::kRecord;
   for (;;) {
     at = ParseField(at, end);
     if (at == nullptr) return Outcome::kNeedMore;
@@ -274,6 +339,49 @@ CsvReader::Parser::Outcome CsvReader::Parser::ParseRecord() {
     if (*at != delimiter_) return EndRecord(at, end);
     ++at;  // another field follows, perhaps an empty last one
   }
+}
+
+bool CsvReader::Parser::ParsePlainRecord(const char* at, const char* end) {
+  const std::size_t fields = block_->fields.size();
+  const char* field = at;
+  const char* stop = nullptr;
+  const char* run = at;
+  for (; end - run >= kMarkedRun && stop == nullptr; run += kMarkedRun) {
+    const ByteMarks marks = MarkBytes(run, delimiter_);
+    std::uint32_t delimiters = marks.delimiters;
+    if (marks.stops != 0) {
+      const int first = std::countr_zero(marks.stops);
+      stop = run + first;
+      delimiters &= (std::uint32_t{1} << first) - 1;  // only those before it
+    }
+    for (; delimiters != 0; delimiters &= delimiters - 1) {
+      const char* const delimiter = run + std::countr_zero(delimiters);
+      AddField(field, delimiter);
+      field = delimiter + 1;
+    }
+  }
+  for (; stop == nullptr && run < end; ++run) {
+    if (*run == delimiter_) {
+      AddField(field, run);
+      field = run + 1;
+    } else if (*run == '\n' || *run == '\r' || *run == '"') {
+      stop = run;
+    }
+  }
+  const char* after = nullptr;  // the record's line end
+  if (stop != nullptr && *stop == '\n') {
+    after = stop + 1;
+  } else if (stop != nullptr && *stop == '\r' && end - stop >= 2 && stop[1] == '\n') {
+    after = stop + 2;
+  }
+  if (after == nullptr) {
+    block_->fields.resize(fields);
+    if (keep_bytes_) block_->field_ends.resize(fields);
+    return false;
+  }
+  AddField(field, stop);
+  begin_ = Offset(block_->bytes.data(), after);
+  return true;
 }
 
 const char* CsvReader::Parser::ParseField(const char* at, const char* end) {
@@ -444,7 +552,7 @@ bool CsvReader::ReadRecord() {
   if (record_ + kPrefetchAhead < block_->record_count()) {
     const FieldSpan& ahead = block_->fields[block_->records[record_ + kPrefetchAhead]];
     for (std::size_t line = 0; line < kPrefetchBytes; line += 64) {
-      Prefetch(block_->bytes.data() + ahead.begin + line);
+      PrefetchMemory(block_->bytes.data() + ahead.begin + line);
     }
   }
   fields_ = block_->fields.data() + first;
@@ -460,6 +568,17 @@ bool CsvReader::ReadRecord() {
   ++record_;
   ++row_number_;
   return true;
+}
+
+std::string_view CsvReader::FieldAhead(std::size_t ahead, std::size_t index) const {
+  const std::size_t record = record_ - 1 + ahead;
+  if (block_ == nullptr || record >= block_->record_count()) return {};
+  const std::size_t first = block_->records[record];
+  if (index >= block_->records[record + 1] - first) return {};
+  const FieldSpan& span = block_->fields[first + index];
+  const bool joined = (span.size & FieldSpan::kJoined) != 0;
+  return {(joined ? block_->joined.data() : block_->bytes.data()) + span.begin,
+          span.size & ~FieldSpan::kJoined};
 }
 
 bool CsvReader::IsBlank() const {

@@ -80,6 +80,10 @@ class CsvReader {
     const std::uint32_t begin = index == 0 ? first_field_begin_ : field_ends_[index - 1] + 1;
     return {bytes_ + begin, field_ends_[index] - begin};
   }
+  // Field `index` of the record `ahead` records after this one, where the
+  // block at hand holds that record; empty otherwise. For a reader that
+  // looks something up for each record, to ask for it a few records early.
+  std::string_view FieldAhead(std::size_t ahead, std::size_t index) const;
   // Whether every field of the record is empty (a blank line, or a row of
   // delimiters as spreadsheets write for an empty row).
   bool IsBlank() const;

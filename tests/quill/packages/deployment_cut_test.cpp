@@ -246,6 +246,29 @@ TEST(MediaDaysTest, KeepsEachDayOnceHoweverManyMediaThereAre) {
   EXPECT_LE(media.days().capacity(), 256U);
 }
 
+// Of the media at a part's first or last instant, the one that comes first
+// in the table gives the timestamp, whatever the order the days come in.
+TEST(MediaDaysTest, TakesTheTimestampThatComesFirstInTheTableAtEachEnd) {
+  MediaDays media;
+  const PictureRow first = DeploymentDay(2021, 1, 1);
+  const PictureRow second = DeploymentDay(2021, 1, 2);
+  media.Add(second, 200, {500, 25});
+  media.Add(first, 100, {600, 25});  // the first instant
+  media.Add(first, 100, {700, 25});
+  media.Add(second, 300, {800, 25});  // the last instant
+  media.Add(first, 100, {400, 25});   // the first instant, earlier in the table
+  media.Add(second, 300, {900, 25});
+  std::vector<PictureRow> rows;
+  PeriodList periods;
+  DeploymentCut cut;
+  CutDeployment({first, second, 100, 300}, media, 3, rows, periods, cut);
+  ASSERT_EQ(cut.parts.size(), 1U);
+  EXPECT_EQ(cut.parts[0].first_instant, 100);
+  EXPECT_EQ(cut.parts[0].first_timestamp.begin, 400U);
+  EXPECT_EQ(cut.parts[0].last_instant, 300);
+  EXPECT_EQ(cut.parts[0].last_timestamp.begin, 800U);
+}
+
 TEST(PartOfDayTest, FindsThePartThatBeginsLastOnOrBeforeTheDay) {
   DeploymentCut cut;
   cut.parts = {{10, 12}, {20, 25}, {40, 40}};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,30 @@ TEST(MediaIndexTest, FindsEachMediaWithItsDeploymentAndDay) {
     EXPECT_EQ(media->day, static_cast<std::int32_t>(i));
   }
   EXPECT_NE(index.Find("media-0"), nullptr);
+}
+
+// Enough media for the sort to share its work among threads: each found,
+// and each hash given twice, and only those, given apart.
+TEST(MediaIndexTest, FindsEachOfManyMediaAndTheHashesGivenTwice) {
+  MediaIndex index;
+  const std::uint32_t count = 1U << 18;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    index.Add("media-" + std::to_string(i), i % 500, static_cast<std::int32_t>(i));
+  }
+  std::vector<std::uint64_t> twice;
+  for (std::uint32_t i = 0; i < count; i += 40000) {
+    index.Add("media-" + std::to_string(i), 0, 0);
+    twice.push_back(MediaIndex::Hash("media-" + std::to_string(i)));
+  }
+  std::sort(twice.begin(), twice.end());
+  EXPECT_EQ(index.EndAdding(), twice);
+  for (std::uint32_t i = 1; i < count; i += 7) {
+    if (i % 40000 == 0) continue;  // either of its two media
+    const MediaIndex::Media* media = index.Find("media-" + std::to_string(i));
+    ASSERT_NE(media, nullptr) << i;
+    EXPECT_EQ(media->day, static_cast<std::int32_t>(i));
+  }
+  EXPECT_EQ(index.Find("media-" + std::to_string(count)), nullptr);
 }
 
 TEST(MediaIndexTest, FindsNothingWithoutMedia) {

@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "memory_bytes.h"
 
 namespace quill {
 namespace {
-
-// A table in memory, handed out `step` bytes a read, as a pipe might.
-class MemoryBytes : public ByteSource {
- public:
-  MemoryBytes(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
-  std::size_t ReadSome(char* destination, std::size_t capacity) override {
-    const std::size_t size = std::min({step_, capacity, bytes_.size() - offset_});
-    std::memcpy(destination, bytes_.data() + offset_, size);
-    offset_ += size;
-    return size;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t step_;
-  std::size_t offset_ = 0;
-};
 
 using Records = std::vector<std::vector<std::string>>;
 
@@ -92,6 +76,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"a quoted field of some length\"\r\n",
                 {{"Alder brook trail camera 1", "D:/camera traps/Alder, \"north\" post", "x"},
                  {"a quoted field of some length"}}},
+        // Records long enough to be split 16 bytes at a time, among them
+        // ones that only a byte-by-byte reading takes: a lone CR, a quoted
+        // field after the first 16 bytes, a quote late inside a field.
+        CsvCase{"PlainRecordsAmongOthers",
+                "deploymentID,timestamp,fileName,x\r\n"
+                "dep-1,2021-08-04T07:32:58+02:00,media/dep-1/IMG_0.JPG,\r\n"
+                "dep-1,2021-08-04T07:32:59+02:00,media/dep-1/IMG_1.JPG,a\rlone,cr\n"
+                "0123456789abcdef,0123456789abcde,\"quoted, after 32 bytes\"\n"
+                "no quote until late in the record, then a quote\"inside\n",
+                {{"deploymentID", "timestamp", "fileName", "x"},
+                 {"dep-1", "2021-08-04T07:32:58+02:00", "media/dep-1/IMG_0.JPG", ""},
+                 {"dep-1", "2021-08-04T07:32:59+02:00", "media/dep-1/IMG_1.JPG", "a"},
+                 {"lone", "cr"},
+                 {"0123456789abcdef", "0123456789abcde", "quoted, after 32 bytes"},
+                 {"no quote until late in the record", " then a quote\"inside"}}},
         CsvCase{"Semicolons", "a;\"b;c\";d,e\n", {{"a", "b;c", "d,e"}}, ';'},
         CsvCase{"Tabs", "a\tb c\n", {{"a", "b c"}}, '\t'}),
     [](const ::testing::TestParamInfo<CsvCase>& test) { return std::string(test.param.name); });
@@ -214,6 +213,38 @@ TEST(CsvReaderRowsTest, ReadsRecordsOverManyBlocksInOrder) {
                 "t.csv, row " + std::to_string(rows + 1) +
                     ": a quoted field is not closed before the end of the file");
     }
+  }
+}
+
+// A field a few records ahead is the field that reading on to its record
+// gives, its quotes taken off, or empty where the block at hand does not
+// hold that record or the record lacks the field.
+TEST(CsvReaderRowsTest, GivesAFieldOfARecordAheadAsItsReadingWill) {
+  std::string table = "id,note\n";
+  const int rows = 3000;
+  for (int i = 0; i < rows; ++i) {
+    const std::string number = std::to_string(i);
+    table += i % 3 == 0 ? "\"media \"\"" + number + "\",x\n" : "media " + number + "\n";
+  }
+  for (const auto parsing : {CsvReader::Parsing::kAhead, CsvReader::Parsing::kInline}) {
+    MemoryBytes source(table, 4093);
+    CsvReader reader(source, "t.csv", ',', parsing);
+    std::vector<std::string> read;
+    std::vector<std::pair<std::size_t, std::string>> ahead;  // of the record read[i + 4]
+    while (reader.ReadRecord()) {
+      read.emplace_back(reader.Field(0));
+      ahead.emplace_back(read.size() + 3, reader.FieldAhead(4, 0));
+      ASSERT_EQ(reader.FieldAhead(0, 0), reader.Field(0));
+      ASSERT_TRUE(reader.FieldAhead(4, 2).empty());
+    }
+    std::size_t given = 0;
+    for (const auto& [record, field] : ahead) {
+      if (field.empty()) continue;  // beyond the block at hand
+      ASSERT_LT(record, read.size());
+      EXPECT_EQ(field, read[record]) << "record " << record;
+      ++given;
+    }
+    EXPECT_GT(given, read.size() / 2);
   }
 }
 
