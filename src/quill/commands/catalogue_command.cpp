@@ -216,10 +216,6 @@ std::filesystem::path NamesTableBeside(const std::filesystem::path& output) {
   return names;
 }
 
-std::string CountOf(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // "12 location names, 3 of them changed to fit columns 1-25"
 std::string DescribeNamesTable(const std::vector<SuggestedName>& suggested) {
   const auto changed = static_cast<std::size_t>(

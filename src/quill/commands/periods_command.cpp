@@ -23,11 +23,6 @@ struct PeriodsOptions {
   bool force = false;
 };
 
-// "1 location", "4 locations".
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 int RunPeriods(const PeriodsOptions& options) {
   bool failed = false;
   for (const std::string& name : options.folders) {
@@ -36,9 +31,9 @@ int RunPeriods(const PeriodsOptions& options) {
     const bool made_here = RunInFolder(name, [&] {
       AtomicWriteFolder folder(name, options.force);
       const RunSummary made = MakeDateListWithThreshold(folder, options.days);
-      WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
-                   Counted(made.pictures, "picture", "pictures") + ", " +
-                   Counted(made.periods, "period", "periods"));
+      WriteMessage(name + ": " + CountOf(made.locations, "location", "locations") + ", " +
+                   CountOf(made.pictures, "picture", "pictures") + ", " +
+                   CountOf(made.periods, "period", "periods"));
     });
     failed = failed || !made_here;
   }

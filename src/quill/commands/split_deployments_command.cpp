@@ -28,33 +28,27 @@ struct SplitOptions {
   std::string report;
 };
 
-// "1 deployment", "4 deployments".
-std::string Counted(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // "4 deployments, 2 split into 5 parts; 37 of 120 deployed days fall in
 // gaps".
 std::string Summary(const std::vector<DeploymentOutcome>& outcomes) {
   std::int64_t split = 0;
-  std::int64_t parts = 0;
+  std::uint64_t parts = 0;
   std::int64_t deployed = 0;
   std::int64_t operating = 0;
   for (const DeploymentOutcome& outcome : outcomes) {
     if (outcome.parts > 1) {
       ++split;
-      parts += static_cast<std::int64_t>(outcome.parts);
+      parts += outcome.parts;
     }
     deployed += outcome.deployed_days;
     operating += outcome.operating_days;
   }
   const std::int64_t gaps = deployed - operating;
-  std::string summary =
-      Counted(static_cast<std::int64_t>(outcomes.size()), "deployment", "deployments") + ", ";
+  std::string summary = CountOf(outcomes.size(), "deployment", "deployments") + ", ";
   summary += split == 0 ? "none split"
-                        : std::to_string(split) + " split into " + Counted(parts, "part", "parts");
+                        : std::to_string(split) + " split into " + CountOf(parts, "part", "parts");
   summary += "; " + std::to_string(gaps) + " of " +
-             Counted(deployed, "deployed day", "deployed days") +
+             CountOf(static_cast<std::uint64_t>(deployed), "deployed day", "deployed days") +
              (gaps == 1 ? " falls in a gap" : " fall in gaps");
   return summary;
 }
