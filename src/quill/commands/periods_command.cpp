@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/folder_run.h"
+#include "quill/commands/gap_days_option.h"
 #include "quill/commands/output_options.h"
 #include "quill/system/atomic_write_folder.h"
 #include "quill/system/messages.h"
@@ -46,12 +46,7 @@ Command AddPeriodsCommand(CLI::App& app) {
   auto options = std::make_shared<PeriodsOptions>();
   CLI::App* command = app.add_subcommand(
       "periods", "Cut the operating periods in each folder without the dialogue.");
-  command
-      ->add_option("--days", options->days,
-                   "The longest gap in days that still counts as one stretch of operation")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  AddGapDaysOption(*command, options->days);
   AddForceOption(*command, options->force, "Replace a DateList.txt that exists already");
   command
       ->add_option("FOLDER", options->folders,

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
+#include "quill/commands/gap_days_option.h"
+#include "quill/commands/output_options.h"
 #include "quill/commands/utc_offset_option.h"
 #include "quill/packages/package_split.h"
 #include "quill/system/file_paths.h"
@@ -100,19 +101,14 @@ Command AddSplitDeploymentsCommand(CLI::App& app) {
   command->add_option("PACKAGE", options->package, "The package's folder or its datapackage.json")
       ->type_name("")
       ->required();
-  command
-      ->add_option("--days", options->days,
-                   "The longest gap in days that still counts as one stretch of operation")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  AddGapDaysOption(*command, options->days);
   command
       ->add_option("-o,--output", options->output,
                    "The folder to write the split package to; it appears only when it is "
                    "complete")
       ->type_name("DIR")
       ->required();
-  command->add_flag("--force", options->force, "Replace DIR (and the report) when it exists");
+  AddForceOption(*command, options->force, "Replace DIR (and the report) when it exists");
   AddUtcOffsetOption(*command, options->utc_offset);
   command
       ->add_option("--report", options->report,
