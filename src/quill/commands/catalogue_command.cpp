@@ -233,10 +233,10 @@ int WriteNamesTable(KindBit kind, CatalogueOptions& options) {
   // refused or listed for its date or its place.
   options.source.names_only = true;
   options.source.keep_unplaced = true;
-  CatalogueOptions quiet = options;
-  quiet.skip_undated = false;
-  quiet.skip_unplaced = false;
-  PictureCollection collection(RulesOf(kind, quiet));
+  CollectionRules rules = RulesOf(kind, options);
+  rules.skip_undated = false;
+  rules.skip_unplaced = false;
+  PictureCollection collection(rules);
   const SourceFindings findings = ReadSource(kind, options.source, collection);
   const std::vector<std::string> names = collection.LocationNames();
   if (names.empty()) throw FatalError(DescribeNothingFound(findings, collection, "location name"));
