@@ -216,10 +216,6 @@ std::filesystem::path NamesTableBeside(const std::filesystem::path& output) {
   return names;
 }
 
-std::string CountOf(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // "12 location names, 3 of them changed to fit columns 1-25"
 std::string DescribeNamesTable(const std::vector<SuggestedName>& suggested) {
   const auto changed = static_cast<std::size_t>(
@@ -237,10 +233,10 @@ int WriteNamesTable(KindBit kind, CatalogueOptions& options) {
   // refused or listed for its date or its place.
   options.source.names_only = true;
   options.source.keep_unplaced = true;
-  CatalogueOptions quiet = options;
-  quiet.skip_undated = false;
-  quiet.skip_unplaced = false;
-  PictureCollection collection(RulesOf(kind, quiet));
+  CollectionRules rules = RulesOf(kind, options);
+  rules.skip_undated = false;
+  rules.skip_unplaced = false;
+  PictureCollection collection(rules);
   const SourceFindings findings = ReadSource(kind, options.source, collection);
   const std::vector<std::string> names = collection.LocationNames();
   if (names.empty()) throw FatalError(DescribeNothingFound(findings, collection, "location name"));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
 #include "quill/commands/folder_run.h"
+#include "quill/commands/gap_days_option.h"
 #include "quill/commands/output_options.h"
 #include "quill/system/atomic_write_folder.h"
 #include "quill/system/messages.h"
@@ -23,11 +23,6 @@ struct PeriodsOptions {
   bool force = false;
 };
 
-// "1 location", "4 locations".
-std::string Counted(std::size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 int RunPeriods(const PeriodsOptions& options) {
   bool failed = false;
   for (const std::string& name : options.folders) {
@@ -36,9 +31,9 @@ int RunPeriods(const PeriodsOptions& options) {
     const bool made_here = RunInFolder(name, [&] {
       AtomicWriteFolder folder(name, options.force);
       const RunSummary made = MakeDateListWithThreshold(folder, options.days);
-      WriteMessage(name + ": " + Counted(made.locations, "location", "locations") + ", " +
-                   Counted(made.pictures, "picture", "pictures") + ", " +
-                   Counted(made.periods, "period", "periods"));
+      WriteMessage(name + ": " + CountOf(made.locations, "location", "locations") + ", " +
+                   CountOf(made.pictures, "picture", "pictures") + ", " +
+                   CountOf(made.periods, "period", "periods"));
     });
     failed = failed || !made_here;
   }
@@ -51,12 +46,7 @@ Command AddPeriodsCommand(CLI::App& app) {
   auto options = std::make_shared<PeriodsOptions>();
   CLI::App* command = app.add_subcommand(
       "periods", "Cut the operating periods in each folder without the dialogue.");
-  command
-      ->add_option("--days", options->days,
-                   "The longest gap in days that still counts as one stretch of operation")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  AddGapDaysOption(*command, options->days);
   AddForceOption(*command, options->force, "Replace a DateList.txt that exists already");
   command
       ->add_option("FOLDER", options->folders,

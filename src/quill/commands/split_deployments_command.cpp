@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/fatal_error.h"
-#include "dates/gap_threshold.h"
 #include "quill/commands/exit_status.h"
+#include "quill/commands/gap_days_option.h"
+#include "quill/commands/output_options.h"
 #include "quill/commands/utc_offset_option.h"
 #include "quill/packages/package_split.h"
 #include "quill/system/file_paths.h"
@@ -28,33 +29,27 @@ struct SplitOptions {
   std::string report;
 };
 
-// "1 deployment", "4 deployments".
-std::string Counted(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // "4 deployments, 2 split into 5 parts; 37 of 120 deployed days fall in
 // gaps".
 std::string Summary(const std::vector<DeploymentOutcome>& outcomes) {
   std::int64_t split = 0;
-  std::int64_t parts = 0;
+  std::uint64_t parts = 0;
   std::int64_t deployed = 0;
   std::int64_t operating = 0;
   for (const DeploymentOutcome& outcome : outcomes) {
     if (outcome.parts > 1) {
       ++split;
-      parts += static_cast<std::int64_t>(outcome.parts);
+      parts += outcome.parts;
     }
     deployed += outcome.deployed_days;
     operating += outcome.operating_days;
   }
   const std::int64_t gaps = deployed - operating;
-  std::string summary =
-      Counted(static_cast<std::int64_t>(outcomes.size()), "deployment", "deployments") + ", ";
+  std::string summary = CountOf(outcomes.size(), "deployment", "deployments") + ", ";
   summary += split == 0 ? "none split"
-                        : std::to_string(split) + " split into " + Counted(parts, "part", "parts");
+                        : std::to_string(split) + " split into " + CountOf(parts, "part", "parts");
   summary += "; " + std::to_string(gaps) + " of " +
-             Counted(deployed, "deployed day", "deployed days") +
+             CountOf(static_cast<std::uint64_t>(deployed), "deployed day", "deployed days") +
              (gaps == 1 ? " falls in a gap" : " fall in gaps");
   return summary;
 }
@@ -106,19 +101,14 @@ Command AddSplitDeploymentsCommand(CLI::App& app) {
   command->add_option("PACKAGE", options->package, "The package's folder or its datapackage.json")
       ->type_name("")
       ->required();
-  command
-      ->add_option("--days", options->days,
-                   "The longest gap in days that still counts as one stretch of operation")
-      ->type_name("N")
-      ->required()
-      ->check(CLI::Range(kFewestGapDays, kMostGapDays));
+  AddGapDaysOption(*command, options->days);
   command
       ->add_option("-o,--output", options->output,
                    "The folder to write the split package to; it appears only when it is "
                    "complete")
       ->type_name("DIR")
       ->required();
-  command->add_flag("--force", options->force, "Replace DIR (and the report) when it exists");
+  AddForceOption(*command, options->force, "Replace DIR (and the report) when it exists");
   AddUtcOffsetOption(*command, options->utc_offset);
   command
       ->add_option("--report", options->report,

@@ -15,6 +15,7 @@
 #include "quill/photos/exiftool_report.h"
 #include "quill/photos/media_date_choice.h"
 #include "quill/photos/media_walk.h"
+#include "quill/system/messages.h"
 #include "quill/system/progress.h"
 #include "quill/system/temporary_file.h"
 
@@ -44,10 +45,6 @@ std::string FirstLines(std::string_view text, std::size_t count) {
     ++taken;
   }
   return lines;
-}
-
-std::string CountOfFiles(std::uint64_t count) {
-  return std::to_string(count) + (count == 1 ? " file" : " files");
 }
 
 // The files of one ExifTool process: a contiguous run of the files found,
@@ -188,7 +185,7 @@ class ReportMatcher {
   // "3 files under ROOT", and for one process of several the first and
   // the last of its files.
   std::string Described() const {
-    std::string text = CountOfFiles(share_.given) + " under " + found_.root;
+    std::string text = CountOf(share_.given, "file", "files") + " under " + found_.root;
     if (alone_) return text;
     text += " (" + found_.files[share_.first].relative_path;
     if (share_.given > 1) text += " to " + found_.files[share_.last].relative_path;

@@ -33,10 +33,6 @@ constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 constexpr std::size_t kSmallestRadixSort = 256;
 constexpr int kRadixBits = 11;
 
-std::string CountOf(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // "2019-05-03 10:00:00", or "2019-05-03" for a date without a time.
 std::string DateText(PictureDate date) {
   std::array<char, kIsoDateLength + 1 + kIsoTimeLength> text{};

@@ -116,8 +116,6 @@ class PictureCollection {
   std::uint64_t picture_count() const { return picture_count_; }
   std::uint64_t undated_count() const { return undated_.count(); }
   std::uint64_t unplaced_count() const { return unplaced_.count(); }
-  // Pictures in the catalogue whose camera's clock is to be checked.
-  std::uint64_t clock_doubt_count() const { return clock_doubt_count_; }
   // Locations with at least one picture in the catalogue.
   std::size_t location_count() const;
   // "1200 pictures, 3 locations, 3 pictures left out (2 undated, 1

@@ -122,14 +122,10 @@ class ChartWriter {
   // "survey-2019: 2017-03-01 to 2017-05-15, 76 days"
   void DrawTitle(const std::string& title) {
     Put("<text class='t' x='", kMargin, "' y='", kTitleY, "'>");
-    Text(title);
     if (has_days_) {
-      Put(": ");
-      AppendIsoDate(whole_.first, svg_);
-      Put(" to ");
-      AppendIsoDate(whole_.last, svg_);
-      Put(", ", whole_.Days(), whole_.Days() == 1 ? " day" : " days");
+      Tooltip(title, whole_, "");
     } else {
+      Text(title);
       Put(": no period");
     }
     Put("</text>\n");

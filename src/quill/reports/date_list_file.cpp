@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "base/fatal_error.h"
+#include "catalogue/catalogue_format.h"
+#include "dates/gap_threshold.h"
 #include "quill/reports/date_list_days.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
@@ -28,10 +30,12 @@ void RefuseMissingDateList(const std::string& path) {
     const std::string name = Utf8FromPath(folder);
     command += name.find(' ') == std::string::npos ? " " + name : " \"" + name + "\"";
   }
-  throw FatalError(path + " is not there yet; '" + command +
-                   "' makes it from AllPictures.txt, N being the longest gap in days that "
-                   "still counts as one stretch of operation (2 to 30; 'quill thresholds' shows "
-                   "what each gives)");
+  throw FatalError(path + " is not there yet; '" + command + "' makes it from " +
+                   kCatalogueFileName +
+                   ", N being the longest gap in days that still counts as one stretch of "
+                   "operation (" +
+                   std::to_string(kFewestGapDays) + " to " + std::to_string(kMostGapDays) +
+                   "; 'quill thresholds' shows what each gives)");
 }
 
 }  // namespace

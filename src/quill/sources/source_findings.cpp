@@ -4,15 +4,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "quill/system/messages.h"
+
 namespace quill {
 namespace {
 
 // The extensions named in full; the others are counted together.
 constexpr std::size_t kExtensionsNamed = 8;
-
-std::string Counted(std::uint64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // "10 .txt, 2 .cr2, 1 without an extension": the most frequent first.
 std::string PassedOverExtensions(const std::map<std::string, std::uint64_t>& passed_over) {
@@ -69,7 +67,7 @@ std::string DescribeNothingFound(const SourceFindings& findings,
   message += ", in any case; --ext names others)";
   const std::uint64_t passed = PassedOverCount(findings);
   if (passed > 0) {
-    message += "; " + Counted(passed, "file was", "files were") + " passed over for " +
+    message += "; " + CountOf(passed, "file was", "files were") + " passed over for " +
                (passed == 1 ? "its" : "their") +
                " extension: " + PassedOverExtensions(findings.passed_over);
   }
@@ -79,7 +77,7 @@ std::string DescribeNothingFound(const SourceFindings& findings,
 std::string DescribePassedOver(const SourceFindings& findings) {
   const std::uint64_t passed = PassedOverCount(findings);
   if (passed == 0) return {};
-  return Counted(passed, "file", "files") + " under " + findings.where +
+  return CountOf(passed, "file", "files") + " under " + findings.where +
          (passed == 1 ? " was passed over for its" : " were passed over for their") +
          " extension: " + PassedOverExtensions(findings.passed_over) +
          " (--ext names the extensions to read)";

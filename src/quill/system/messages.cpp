@@ -13,4 +13,11 @@ void WriteMessage(std::string_view text) {
   std::fflush(stderr);
 }
 
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many) {
+  std::string text = std::to_string(count);
+  text += ' ';
+  text += count == 1 ? one : many;
+  return text;
+}
+
 }  // namespace quill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quill {
@@ -8,5 +10,9 @@ namespace quill {
 // warning, a diagnostic. Standard error is for people: a failure to write
 // there is ignored.
 void WriteMessage(std::string_view text);
+
+// "1 location", "4 locations": `count` and the word of `one` or `many`
+// that goes with it.
+std::string CountOf(std::uint64_t count, std::string_view one, std::string_view many);
 
 }  // namespace quill

@@ -12,8 +12,6 @@ namespace quill {
 class TableFile : public FileSource {
  public:
   explicit TableFile(const std::string& path);
-
-  const std::string& path() const { return name(); }
 };
 
 }  // namespace quill
