@@ -594,7 +594,7 @@ void Split::CheckObservationIds() {
 void Split::WarnOfWhatWasMet() const {
   for (const std::string& warning : deployments_.warnings()) WriteMessage(warning);
   WarnOfMediaOutside();
-  if (const std::string utc = times_.DescribeUtcTimes(); !utc.empty()) WriteMessage(utc);
+  times_.WarnOfUtcTimes({});
   if (outside_ > 0) {
     WriteMessage(
         std::to_string(outside_) + (outside_ == 1 ? " observation lies" : " observations lie") +
