@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -53,14 +52,6 @@ struct PackageTable {
   CsvReader reader;
   TableHeader header;
 };
-
-std::string_view NameOfEither(const TableHeader& header,
-                              std::initializer_list<std::string_view> names) {
-  for (const std::string_view name : names) {
-    if (header.Has(name)) return name;
-  }
-  return *names.begin();
-}
 
 // Room for the IDs of a table of about this many bytes.
 std::size_t RowsToExpect(const std::string& path) {
