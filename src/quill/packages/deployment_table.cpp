@@ -24,17 +24,6 @@ std::string_view LineEndOf(std::string_view record) {
   return record.substr(end);
 }
 
-PackageTime ReadBound(const CsvReader& reader, std::size_t column, std::string_view name,
-                      LocalTimes& times) {
-  const std::string_view text = reader.Field(column);
-  const PackageTime time = ReadPackageTime(text, times);
-  if (time.verdict != DateVerdict::kDated) {
-    throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(name)) + ": " +
-                     DescribeDateProblem(time.verdict, text, kIsoForm));
-  }
-  return time;
-}
-
 // "part 2 of 3, split at gaps of more than 7 days; start moved from ... to
 // the first media, 19 days later" (or "taken before it"), after the
 // deployment's own comment.
@@ -105,8 +94,8 @@ DeploymentTable::DeploymentTable(const std::string& path, LocalTimes& times) : p
     }
     deployment.start_text = reader.Field(columns_.start);
     deployment.end_text = reader.Field(columns_.end);
-    deployment.start = ReadBound(reader, columns_.start, start_name, times);
-    deployment.end = ReadBound(reader, columns_.end, end_name, times);
+    deployment.start = ReadPackageTimeField(reader, columns_.start, start_name, times);
+    deployment.end = ReadPackageTimeField(reader, columns_.end, end_name, times);
     if (columns_.comments) deployment.comments = reader.Field(*columns_.comments);
     for (std::size_t i = 0; i < reader.field_count(); ++i) {
       deployment.field_bytes.emplace_back(reader.FieldBytes(i));

@@ -101,12 +101,6 @@ void CheckOutputPlace(const fs::path& output, const std::string& folder) {
   }
 }
 
-[[noreturn]] void RefuseDate(const CsvReader& reader, std::string_view column, DateVerdict verdict,
-                             std::string_view text) {
-  throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column)) + ": " +
-                   DescribeDateProblem(verdict, text, kIsoForm));
-}
-
 [[noreturn]] void RefuseDeployment(const CsvReader& reader, std::string_view column,
                                    std::string_view id, const DeploymentTable& deployments) {
   throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column)) + ": " +
@@ -343,11 +337,8 @@ void Split::ReadMedia() {
     if (deployment == NameIndex::kNotFound) {
       RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
     }
-    const std::string_view timestamp = reader.Field(columns.timestamp);
-    const PackageTime time = ReadPackageTime(timestamp, times_);
-    if (time.verdict != DateVerdict::kDated) {
-      RefuseDate(reader, columns.timestamp_name, time.verdict, timestamp);
-    }
+    const PackageTime time =
+        ReadPackageTimeField(reader, columns.timestamp, columns.timestamp_name, times_);
     const PictureRow day = DeploymentDay(time.year, time.month, time.day);
     Deployment& owner = deployments[deployment];
     owner.media_days.Add(day, time.instant, place_of(columns.timestamp));
@@ -497,11 +488,8 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
     return DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column));
   };
   if (media.empty()) {
-    const std::string_view event_start = reader.Field(columns.event_start);
-    const PackageTime time = ReadPackageTime(event_start, observation_times_);
-    if (time.verdict != DateVerdict::kDated) {
-      RefuseDate(reader, columns.event_start_name, time.verdict, event_start);
-    }
+    const PackageTime time = ReadPackageTimeField(reader, columns.event_start,
+                                                  columns.event_start_name, observation_times_);
     bool outside = false;
     const std::size_t part = PartAt(deployment, time.instant, outside);
     if (outside) ++outside_;
