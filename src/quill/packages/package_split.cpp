@@ -315,8 +315,9 @@ void Split::ReadMedia() {
   PackageTable table(media_path_);
   CsvReader& reader = table.reader;
   const MediaColumns columns(table.header);
-  media_index_.Reserve(RowsToExpect(media_path_));
-  media_rows_.Reserve(RowsToExpect(media_path_));
+  const std::size_t rows = RowsToExpect(media_path_);
+  media_index_.Reserve(rows);
+  media_rows_.Reserve(rows);
   DeploymentFinder finder(deployments_);
   std::vector<Deployment>& deployments = deployments_.deployments();
   Progress progress("reading " + media_path_, "rows");
