@@ -20,4 +20,12 @@ const CamtrapDpFields& FieldsOfTable(const TableHeader& header) {
   return kCamelCaseFields;
 }
 
+std::string_view NameOfEither(const TableHeader& header,
+                              std::initializer_list<std::string_view> names) {
+  for (const std::string_view name : names) {
+    if (header.Has(name)) return name;
+  }
+  return *names.begin();
+}
+
 }  // namespace quill

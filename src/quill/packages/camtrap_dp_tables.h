@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "quill/packages/package_descriptor.h"
@@ -36,5 +37,10 @@ inline constexpr CamtrapDpFields kSnakeCaseFields = {
 // where it has a column deployment_id and none deploymentID, camelCase
 // otherwise.
 const CamtrapDpFields& FieldsOfTable(const TableHeader& header);
+
+// The first of `names` that `header` has, or the first of them where it
+// has none (whose refusal then lists the columns there are).
+std::string_view NameOfEither(const TableHeader& header,
+                              std::initializer_list<std::string_view> names);
 
 }  // namespace quill

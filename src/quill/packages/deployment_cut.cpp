@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "base/findday.h"
 #include "dates/measure_gaps.h"
+#include "quill/pictures/clock_check.h"
 
 namespace quill {
 namespace {
-
-constexpr std::int32_t kBaseYear = 1;
-
-std::int32_t DayNumberOfDate(std::int32_t year, std::int32_t month, std::int32_t day) {
-  return FINDDAY(kBaseYear, year, month, day);
-}
 
 // Days from `first` to `last`, both counted.
 std::int64_t DaysFromTo(std::int32_t first, std::int32_t last) {
@@ -26,7 +20,7 @@ PictureRow DeploymentDay(int year, int month, int day) {
   row.year = static_cast<std::int16_t>(year);
   row.month = static_cast<std::int8_t>(month);
   row.day = static_cast<std::int8_t>(day);
-  row.day_number = DayNumberOfDate(year, month, day);
+  row.day_number = DayNumberOf(year, month, day);
   return row;
 }
 
@@ -66,10 +60,9 @@ void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::i
   std::size_t day = 0;  // of `days`, in the part at hand
   for (const OperatingPeriod& period : periods.periods) {
     MediaDays::Day media = days[day];  // the part's media, all its days joined
-    const std::int32_t last_day =
-        DayNumberOfDate(period.stop_year, period.stop_month, period.stop_day);
+    const std::int32_t last_day = DayNumberOf(period.stop_year, period.stop_month, period.stop_day);
     for (; day < days.size() && days[day].row.day_number <= last_day; ++day) media.Join(days[day]);
-    cut.parts.push_back({DayNumberOfDate(period.start_year, period.start_month, period.start_day),
+    cut.parts.push_back({DayNumberOf(period.start_year, period.start_month, period.start_day),
                          last_day, media.first_instant, media.last_instant, media.first_timestamp,
                          media.last_timestamp});
   }

@@ -1,9 +1,9 @@
 #include "quill/packages/deployment_table.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "base/fatal_error.h"
+#include "quill/packages/camtrap_dp_tables.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
 #include "quill/tables/csv_reader.h"
@@ -17,39 +17,11 @@ namespace {
 constexpr char kDelimiter = ',';
 constexpr std::string_view kCommentsSeparator = "; ";
 
-// The first of `names` that the header has; the first name's refusal
-// (which lists the columns there are) when it has none.
-std::size_t FindEither(const TableHeader& header, std::initializer_list<std::string_view> names) {
-  for (const std::string_view name : names) {
-    if (header.Has(name)) return header.Find(name);
-  }
-  return header.Find(*names.begin());
-}
-
-std::string_view NameOfEither(const TableHeader& header,
-                              std::initializer_list<std::string_view> names) {
-  for (const std::string_view name : names) {
-    if (header.Has(name)) return name;
-  }
-  return *names.begin();
-}
-
 // The line end at the end of a record's bytes.
 std::string_view LineEndOf(std::string_view record) {
   std::size_t end = record.size();
   while (end > 0 && (record[end - 1] == '\n' || record[end - 1] == '\r')) --end;
   return record.substr(end);
-}
-
-PackageTime ReadBound(const CsvReader& reader, std::size_t column, std::string_view name,
-                      LocalTimes& times) {
-  const std::string_view text = reader.Field(column);
-  const PackageTime time = ReadPackageTime(text, times);
-  if (time.verdict != DateVerdict::kDated) {
-    throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(name)) + ": " +
-                     DescribeDateProblem(time.verdict, text, kIsoForm));
-  }
-  return time;
 }
 
 // "part 2 of 3, split at gaps of more than 7 days; start moved from ... to
@@ -92,12 +64,12 @@ DeploymentTable::DeploymentTable(const std::string& path, LocalTimes& times) : p
                    CsvReader::TableBytes::kKept);
   const TableHeader header(reader);
   header_bytes_ = reader.RecordBytes();
-  const std::string_view id_name = NameOfEither(header, {"deploymentID", "deployment_id"});
+  const std::string_view id_name = FieldsOfTable(header).deployment_id;
   const std::string_view start_name = NameOfEither(header, {"deploymentStart", "start"});
   const std::string_view end_name = NameOfEither(header, {"deploymentEnd", "end"});
   columns_.id = header.Find(id_name);
-  columns_.start = FindEither(header, {start_name});
-  columns_.end = FindEither(header, {end_name});
+  columns_.start = header.Find(start_name);
+  columns_.end = header.Find(end_name);
   // Tables of Camtrap DP before 1.0 call it "comments", as they call the
   // bounds "start" and "end".
   columns_.comments_name = start_name == "start" ? "comments" : "deploymentComments";
@@ -122,8 +94,8 @@ DeploymentTable::DeploymentTable(const std::string& path, LocalTimes& times) : p
     }
     deployment.start_text = reader.Field(columns_.start);
     deployment.end_text = reader.Field(columns_.end);
-    deployment.start = ReadBound(reader, columns_.start, start_name, times);
-    deployment.end = ReadBound(reader, columns_.end, end_name, times);
+    deployment.start = ReadPackageTimeField(reader, columns_.start, start_name, times);
+    deployment.end = ReadPackageTimeField(reader, columns_.end, end_name, times);
     if (columns_.comments) deployment.comments = reader.Field(*columns_.comments);
     for (std::size_t i = 0; i < reader.field_count(); ++i) {
       deployment.field_bytes.emplace_back(reader.FieldBytes(i));

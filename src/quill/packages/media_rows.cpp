@@ -23,26 +23,14 @@ class TableStream {
   // Hands the bytes up to `to` on to `sink`, and with `kept` also appends
   // them there.
   void CopyTo(std::uint64_t to, ByteSink& sink, std::string* kept = nullptr) {
-    while (position_ < to) {
-      if (at_ == size_ && !Fill()) FailShorter();
-      const std::size_t count = static_cast<std::size_t>(
-          std::min<std::uint64_t>(to - position_, static_cast<std::uint64_t>(size_ - at_)));
-      const std::string_view bytes(block_.data() + at_, count);
+    MoveTo(to, [&sink, kept](std::string_view bytes) {
       sink.Write(bytes);
       if (kept != nullptr) kept->append(bytes);
-      at_ += count;
-      position_ += count;
-    }
+    });
   }
   // Passes over the bytes up to `to`.
   void SkipTo(std::uint64_t to) {
-    while (position_ < to) {
-      if (at_ == size_ && !Fill()) FailShorter();
-      const std::size_t count = static_cast<std::size_t>(
-          std::min<std::uint64_t>(to - position_, static_cast<std::uint64_t>(size_ - at_)));
-      at_ += count;
-      position_ += count;
-    }
+    MoveTo(to, [](std::string_view /*bytes*/) {});
   }
   // Hands every byte left on to `sink`.
   void CopyRest(ByteSink& sink) {
@@ -54,6 +42,19 @@ class TableStream {
   }
 
  private:
+  // Goes on to `to`, handing `take` the bytes on the way, a run of a block
+  // at a time.
+  template <typename Take>
+  void MoveTo(std::uint64_t to, Take take) {
+    while (position_ < to) {
+      if (at_ == size_ && !Fill()) FailShorter();
+      const std::size_t count = static_cast<std::size_t>(
+          std::min<std::uint64_t>(to - position_, static_cast<std::uint64_t>(size_ - at_)));
+      take(std::string_view(block_.data() + at_, count));
+      at_ += count;
+      position_ += count;
+    }
+  }
   // Reads the next block; false at the end of the table.
   bool Fill() {
     at_ = 0;

@@ -11,6 +11,7 @@
 #include "quill/packages/resource_path.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/system/file_paths.h"
+#include "quill/tables/json_words.h"
 
 namespace quill {
 namespace {
@@ -35,14 +36,6 @@ std::string FolderOf(std::string_view path) {
   // Keep the root's separator: "/datapackage.json" is in "/".
   if (folder_end == 0) folder_end = 1;
   return std::string(path.substr(0, folder_end));
-}
-
-// The library's message without its tag: "[json.exception.parse_error.101]
-// parse error at line 3, ..." gives "parse error at line 3, ...".
-std::string LibraryWords(const std::exception& error) {
-  const std::string_view what = error.what();
-  const std::size_t tag_end = what.find("] ");
-  return std::string(what.substr(tag_end == std::string_view::npos ? 0 : tag_end + 2));
 }
 
 // The path a resource gives for its file, or why quill cannot take it.
@@ -157,7 +150,7 @@ PackageDescriptor PackageDescriptor::OfDescriptor(std::string folder, const std:
     document = nlohmann::json::parse(ReadWholeFile(path));
   } catch (const nlohmann::json::exception& failure) {
     throw FatalError(
-        path + " cannot be read as a data package's descriptor (JSON): " + LibraryWords(failure));
+        path + " cannot be read as a data package's descriptor (JSON): " + JsonErrorWords(failure));
   }
   if (!document.is_object()) {
     throw FatalError(path + " is no data package's descriptor: it holds no JSON object");

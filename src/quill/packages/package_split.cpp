@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
-#include <initializer_list>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -54,14 +53,6 @@ struct PackageTable {
   TableHeader header;
 };
 
-std::string_view NameOfEither(const TableHeader& header,
-                              std::initializer_list<std::string_view> names) {
-  for (const std::string_view name : names) {
-    if (header.Has(name)) return name;
-  }
-  return *names.begin();
-}
-
 // Room for the IDs of a table of about this many bytes.
 std::size_t RowsToExpect(const std::string& path) {
   std::error_code error;
@@ -108,12 +99,6 @@ void CheckOutputPlace(const fs::path& output, const std::string& folder) {
     throw FatalError(shown + " holds the package " + folder +
                      ": the split package must be written elsewhere");
   }
-}
-
-[[noreturn]] void RefuseDate(const CsvReader& reader, std::string_view column, DateVerdict verdict,
-                             std::string_view text) {
-  throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column)) + ": " +
-                   DescribeDateProblem(verdict, text, kIsoForm));
 }
 
 [[noreturn]] void RefuseDeployment(const CsvReader& reader, std::string_view column,
@@ -330,8 +315,9 @@ void Split::ReadMedia() {
   PackageTable table(media_path_);
   CsvReader& reader = table.reader;
   const MediaColumns columns(table.header);
-  media_index_.Reserve(RowsToExpect(media_path_));
-  media_rows_.Reserve(RowsToExpect(media_path_));
+  const std::size_t rows = RowsToExpect(media_path_);
+  media_index_.Reserve(rows);
+  media_rows_.Reserve(rows);
   DeploymentFinder finder(deployments_);
   std::vector<Deployment>& deployments = deployments_.deployments();
   Progress progress("reading " + media_path_, "rows");
@@ -352,11 +338,8 @@ void Split::ReadMedia() {
     if (deployment == NameIndex::kNotFound) {
       RefuseDeployment(reader, columns.deployment_name, deployment_id, deployments_);
     }
-    const std::string_view timestamp = reader.Field(columns.timestamp);
-    const PackageTime time = ReadPackageTime(timestamp, times_);
-    if (time.verdict != DateVerdict::kDated) {
-      RefuseDate(reader, columns.timestamp_name, time.verdict, timestamp);
-    }
+    const PackageTime time =
+        ReadPackageTimeField(reader, columns.timestamp, columns.timestamp_name, times_);
     const PictureRow day = DeploymentDay(time.year, time.month, time.day);
     Deployment& owner = deployments[deployment];
     owner.media_days.Add(day, time.instant, place_of(columns.timestamp));
@@ -506,11 +489,8 @@ std::size_t Split::PartOfObservation(const CsvReader& reader, const ObservationC
     return DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(column));
   };
   if (media.empty()) {
-    const std::string_view event_start = reader.Field(columns.event_start);
-    const PackageTime time = ReadPackageTime(event_start, observation_times_);
-    if (time.verdict != DateVerdict::kDated) {
-      RefuseDate(reader, columns.event_start_name, time.verdict, event_start);
-    }
+    const PackageTime time = ReadPackageTimeField(reader, columns.event_start,
+                                                  columns.event_start_name, observation_times_);
     bool outside = false;
     const std::size_t part = PartAt(deployment, time.instant, outside);
     if (outside) ++outside_;
@@ -594,7 +574,7 @@ void Split::CheckObservationIds() {
 void Split::WarnOfWhatWasMet() const {
   for (const std::string& warning : deployments_.warnings()) WriteMessage(warning);
   WarnOfMediaOutside();
-  if (const std::string utc = times_.DescribeUtcTimes(); !utc.empty()) WriteMessage(utc);
+  times_.WarnOfUtcTimes({});
   if (outside_ > 0) {
     WriteMessage(
         std::to_string(outside_) + (outside_ == 1 ? " observation lies" : " observations lie") +

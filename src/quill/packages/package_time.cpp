@@ -4,6 +4,9 @@
 
 #include <chrono>
 
+#include "base/fatal_error.h"
+#include "quill/pictures/source_place.h"
+
 namespace quill {
 namespace {
 
@@ -36,6 +39,17 @@ PackageTime ReadPackageTime(std::string_view text, LocalTimes& times) {
   time.year = local.date.year();
   time.month = local.date.month();
   time.day = local.date.day();
+  return time;
+}
+
+PackageTime ReadPackageTimeField(const CsvReader& reader, std::size_t column, std::string_view name,
+                                 LocalTimes& times) {
+  const std::string_view text = reader.Field(column);
+  const PackageTime time = ReadPackageTime(text, times);
+  if (time.verdict != DateVerdict::kDated) {
+    throw FatalError(DescribePlace({reader.name(), reader.row_number()}, ColumnLabel(name)) + ": " +
+                     DescribeDateProblem(time.verdict, text, kIsoForm));
+  }
   return time;
 }
 

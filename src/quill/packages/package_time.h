@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "quill/pictures/local_times.h"
 #include "quill/pictures/picture_date.h"
+#include "quill/tables/csv_reader.h"
 
 namespace quill {
 
@@ -26,5 +28,11 @@ struct PackageTime {
 // Reads `text` in the ISO form of ReadIsoDate, its date taken by `times`
 // (which counts the times in Z it takes as written).
 PackageTime ReadPackageTime(std::string_view text, LocalTimes& times);
+
+// Reads the field of column `column` (called `name`) of the record at hand
+// in `reader` by ReadPackageTime; throws FatalError, naming its place,
+// where it is no such timestamp.
+PackageTime ReadPackageTimeField(const CsvReader& reader, std::size_t column, std::string_view name,
+                                 LocalTimes& times);
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/fatal_error.h"
+#include "quill/tables/json_words.h"
 
 namespace quill {
 namespace {
@@ -13,22 +14,6 @@ namespace {
 constexpr std::size_t kLargestObject = std::size_t{16} << 20;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The library's message without its tag and its place in the object,
-// which the message gives as a byte of the whole output:
-// "[json.exception.parse_error.101] parse error at line 1, column 17:
-// syntax error ..." gives "syntax error ...".
-std::string LibraryWords(const std::exception& error) {
-  std::string_view what = error.what();
-  const std::size_t tag_end = what.find("] ");
-  if (tag_end != std::string_view::npos) what.remove_prefix(tag_end + 2);
-  constexpr std::string_view kPlace = "parse error at ";
-  const std::size_t place_end = what.find(": ");
-  if (what.substr(0, kPlace.size()) == kPlace && place_end != std::string_view::npos) {
-    what.remove_prefix(place_end + 2);
-  }
-  return std::string(what);
-}
 
 // The events of the JSON library's SAX parser for one object of ExifTool's
 // array, turned into its report: the fields quill reads are kept, the
@@ -78,7 +63,9 @@ class ReportEvents : public nlohmann::json_sax<nlohmann::json> {
   bool parse_error(std::size_t position, const std::string& /*last_token*/,
                    const nlohmann::detail::exception& failure) override {
     failure_position_ = position;
-    failure_ = LibraryWords(failure);
+    // Without its place in the object, which the library gives as a byte
+    // of the whole output.
+    failure_ = JsonErrorWordsWithoutPlace(failure);
     return false;
   }
 

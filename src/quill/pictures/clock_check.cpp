@@ -7,8 +7,12 @@
 
 namespace quill {
 
+std::int32_t DayNumberOf(std::int32_t year, std::int32_t month, std::int32_t day) {
+  return FINDDAY(1, year, month, day);
+}
+
 std::int32_t DayNumberOf(PictureDate date) {
-  return FINDDAY(1, date.year(), date.month(), date.day());
+  return DayNumberOf(date.year(), date.month(), date.day());
 }
 
 PictureDate Today() {

@@ -28,6 +28,8 @@ enum ClockDoubt : unsigned {
 // The day number of `date`, in the calendar by which quillanderby counts
 // the days of a gap (FINDDAY from 1 January of the year 1).
 std::int32_t DayNumberOf(PictureDate date);
+// The same for the day `year`-`month`-`day`.
+std::int32_t DayNumberOf(std::int32_t year, std::int32_t month, std::int32_t day);
 
 // The day of the run, in the system's local time.
 PictureDate Today();

@@ -2,6 +2,8 @@
 
 #include <date/date.h>
 
+#include "quill/system/messages.h"
+
 namespace quill {
 namespace {
 
@@ -65,6 +67,12 @@ std::string LocalTimes::DescribeUtcTimes() const {
          (one ? "its date is a UTC date" : "their dates are UTC dates") +
          "; --utc-offset with the offset of the cameras' clocks (such as +02:00 or -05:00) gives " +
          (one ? "its local date" : "their local dates");
+}
+
+void LocalTimes::WarnOfUtcTimes(std::string_view where) const {
+  const std::string times = DescribeUtcTimes();
+  if (times.empty()) return;
+  WriteMessage(where.empty() ? times : std::string(where) + ": " + times);
 }
 
 }  // namespace quill

@@ -44,6 +44,9 @@ class LocalTimes {
   // "243 times in UTC (Z) were taken as written, ...", naming --utc-offset;
   // empty when there were none.
   std::string DescribeUtcTimes() const;
+  // Writes that description as a warning, after "`where`: " where `where`
+  // is not empty; nothing when there were none.
+  void WarnOfUtcTimes(std::string_view where) const;
 
  private:
   std::optional<int> utc_offset_;

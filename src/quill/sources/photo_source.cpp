@@ -7,7 +7,6 @@
 #include "quill/pictures/local_times.h"
 #include "quill/sources/catalogue_sources.h"
 #include "quill/system/file_paths.h"
-#include "quill/system/messages.h"
 
 namespace quill {
 
@@ -49,8 +48,7 @@ SourceFindings ReadPhotos(const SourceOptions& options, PictureCollection& colle
     collection.AddPicture(location, file.file_name, file.date, local_times.Take(reading), place,
                           fields);
   }
-  const std::string times = local_times.DescribeUtcTimes();
-  if (!times.empty()) WriteMessage(options.path + ": " + times);
+  local_times.WarnOfUtcTimes(options.path);
   SourceFindings findings;
   findings.where = options.path;
   findings.found = found.files.size();

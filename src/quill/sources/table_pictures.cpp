@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "quill/system/messages.h"
-
 namespace quill {
 
 RowDates RowDates::InIsoForm(const TableHeader& header, std::string_view column) {
@@ -73,8 +71,7 @@ void RowPictures::Add(const CsvReader& reader, const SourcePlace& place,
 }
 
 void RowPictures::WarnOfUtcTimes(std::string_view table) const {
-  const std::string times = local_times_.DescribeUtcTimes();
-  if (!times.empty()) WriteMessage(std::string(table) + ": " + times);
+  local_times_.WarnOfUtcTimes(table);
 }
 
 }  // namespace quill
