@@ -139,10 +139,11 @@ void OutputFolder::Finish() {
   for (std::size_t i = folders_.size(); i > 0; --i) FlushFolder(temporary_ / folders_[i - 1]);
   FlushFolder(temporary_);
   // Another program may have made the folder while this one worked.
-  if (!force_ && IsTaken(path_)) RefuseTaken(path_);
+  const bool taken = IsTaken(path_);
+  if (!force_ && taken) RefuseTaken(path_);
   // The earlier folder's name aside, found before the swap.
   std::filesystem::path earlier;
-  if (IsTaken(path_)) {
+  if (taken) {
     const std::string stem = HiddenStem(path_, ".old-");
     for (int attempt = 0; attempt < kAttempts && earlier.empty(); ++attempt) {
       const std::filesystem::path candidate =
