@@ -90,7 +90,7 @@ OutputFolder::~OutputFolder() {
   if (!finished_) RemoveTemporary();
 }
 
-void OutputFolder::CreateFoldersOnTheWay(const std::filesystem::path& relative) {
+void OutputFolder::CreateFolder(const std::filesystem::path& relative) {
   std::filesystem::path made;
   for (const std::filesystem::path& part : relative) {
     made /= part;
@@ -103,12 +103,8 @@ void OutputFolder::CreateFoldersOnTheWay(const std::filesystem::path& relative) 
   }
 }
 
-void OutputFolder::CreateFolder(const std::filesystem::path& relative) {
-  CreateFoldersOnTheWay(relative);
-}
-
 std::unique_ptr<ByteSink> OutputFolder::CreateFile(const std::filesystem::path& relative) {
-  if (relative.has_parent_path()) CreateFoldersOnTheWay(relative.parent_path());
+  if (relative.has_parent_path()) CreateFolder(relative.parent_path());
   return std::make_unique<FolderFile>(temporary_ / relative, Utf8FromPath(path_ / relative));
 }
 
