@@ -82,7 +82,6 @@ void OutputFile::Finish() {
   }
   if (!MoveIntoPlace(temporary_, path_, unfinished_)) {
     const int error = errno;
-    RemoveTemporary();
     Fail("cannot be put in place", error);
   }
 }
