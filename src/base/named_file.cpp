@@ -58,14 +58,6 @@ std::string PathInFolder(std::string_view folder, std::string_view name) {
   return path;
 }
 
-bool RemoveNamedFile(const std::string& path) {
-#ifdef _WIN32
-  return _wremove(WideFromUtf8(path).c_str()) == 0;
-#else
-  return std::remove(path.c_str()) == 0;
-#endif
-}
-
 std::FILE* CreateNamedFile(const std::string& path, ExistingFile existing,
                            UnfinishedFile& unfinished) {
 #ifdef _WIN32

@@ -21,9 +21,6 @@ std::FILE* OpenNamedFile(const std::string& path, const char* mode);
 // name, so that a path is written alike in every message.
 std::string PathInFolder(std::string_view folder, std::string_view name);
 
-// Removes the file at `path` (UTF-8); whether it is gone.
-bool RemoveNamedFile(const std::string& path);
-
 // What CreateNamedFile does with a file that is there already.
 enum class ExistingFile {
   kRefused,  // fails with errno EEXIST: only a new file is made

@@ -76,7 +76,6 @@ class UnfinishedFile {
   // kDeepestUnfinishedFolder).
   bool NoteFolder(const std::filesystem::path::value_type* path);
   void Forget();
-  bool noted() const { return entry_ >= 0; }
 
  private:
   bool NoteEntry(const std::filesystem::path::value_type* path, int kind);

@@ -1,12 +1,8 @@
 #include "quill/system/output_file.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
-#include "base/fatal_error.h"
 #include "base/pause_before_close.h"
 #include "base/system_error.h"
 #include "quill/system/file_paths.h"
@@ -15,8 +11,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-#include <unistd.h>
 #endif
 
 namespace quill {
@@ -46,36 +40,18 @@ bool MoveIntoPlace(const std::filesystem::path& temporary, const std::filesystem
     unfinished.Forget();
   }
   // The rename itself reaches stable storage with the folder that holds it.
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor >= 0) {
-    fsync(descriptor);
-    close(descriptor);
-  }
+  FlushFolder(FolderOf(path));
   return true;
 #endif
 }
 
 }  // namespace
 
-bool OutputFile::IsTaken() const {
-  std::error_code error;
-  return !force_ && std::filesystem::exists(std::filesystem::symlink_status(path_, error));
-}
-
-void OutputFile::RefuseTaken() const {
-  throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
-}
-
 OutputFile::OutputFile(std::filesystem::path path, bool force)
     : path_(std::move(path)), force_(force) {
-  if (IsTaken()) RefuseTaken();
-  const std::filesystem::path folder = path_.parent_path();
+  if (!force_ && IsTaken(path_)) RefuseTaken(path_);
   // Hidden beside the file, named after it and this process.
-  std::string stem = ".";
-  stem += Utf8FromPath(path_.filename());
-  stem += ".part-" + std::to_string(ProcessNumber()) + "-";
-  NewFile made = CreateNewFile(folder, stem);
+  NewFile made = CreateNewFile(path_.parent_path(), HiddenStem(path_, ".part-"));
   temporary_ = std::move(made.path);
   unfinished_ = std::move(made.unfinished);
   if (made.file == nullptr) {
@@ -100,13 +76,12 @@ void OutputFile::Finish() {
   PauseBeforeClose();
   if (const int error = writer_->Finish(); error != 0) Fail("cannot be written", error);
   // Another program may have made the file while this one worked.
-  if (IsTaken()) {
+  if (!force_ && IsTaken(path_)) {
     RemoveTemporary();
-    RefuseTaken();
+    RefuseTaken(path_);
   }
   if (!MoveIntoPlace(temporary_, path_, unfinished_)) {
     const int error = errno;
-    RemoveTemporary();
     Fail("cannot be put in place", error);
   }
 }

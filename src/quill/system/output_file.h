@@ -47,10 +47,6 @@ class OutputFile : public ByteSink {
 
  private:
   [[noreturn]] void Fail(const std::string& what, int error);
-  // Whether a file is at the path that `force` does not let this one
-  // replace; the refusal.
-  bool IsTaken() const;
-  [[noreturn]] void RefuseTaken() const;
   void RemoveTemporary();
 
   std::filesystem::path path_;

@@ -1,7 +1,5 @@
 #include "quill/system/output_folder.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -17,48 +15,11 @@
 #include "quill/system/file_writer.h"
 #include "quill/system/new_file.h"
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace quill {
 namespace {
 
 constexpr std::size_t kCopyBlock = std::size_t{1} << 20;
 constexpr int kAttempts = 100;
-
-bool IsTaken(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-// Puts the entries of a folder on stable storage (on POSIX systems; a
-// Windows folder holds no entries of its own to flush).
-void FlushFolder(const std::filesystem::path& folder) {
-#ifndef _WIN32
-  const int descriptor = open(folder.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor >= 0) {
-    fsync(descriptor);
-    close(descriptor);
-  }
-#else
-  static_cast<void>(folder);
-#endif
-}
-
-// ".NAME<what><process>-": a hidden name beside `path`, this run's own.
-std::string HiddenStem(const std::filesystem::path& path, const char* what) {
-  std::string stem = ".";
-  stem += Utf8FromPath(path.filename());
-  stem += what;
-  stem += std::to_string(ProcessNumber());
-  stem += "-";
-  return stem;
-}
-
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
 
 // A file in a folder that is being built, flushed to stable storage by
 // Finish. Until then, and after a failure, the file is the folder's, which
@@ -97,9 +58,7 @@ class FolderFile : public ByteSink {
 
 OutputFolder::OutputFolder(std::filesystem::path path, bool force)
     : path_(std::move(path)), force_(force) {
-  if (!force_ && IsTaken(path_)) {
-    throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
-  }
+  if (!force_ && IsTaken(path_)) RefuseTaken(path_);
   const std::string stem = HiddenStem(path_, ".part-");
   int error = 0;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -131,7 +90,7 @@ OutputFolder::~OutputFolder() {
   if (!finished_) RemoveTemporary();
 }
 
-void OutputFolder::CreateFoldersOnTheWay(const std::filesystem::path& relative) {
+void OutputFolder::CreateFolder(const std::filesystem::path& relative) {
   std::filesystem::path made;
   for (const std::filesystem::path& part : relative) {
     made /= part;
@@ -144,12 +103,8 @@ void OutputFolder::CreateFoldersOnTheWay(const std::filesystem::path& relative) 
   }
 }
 
-void OutputFolder::CreateFolder(const std::filesystem::path& relative) {
-  CreateFoldersOnTheWay(relative);
-}
-
 std::unique_ptr<ByteSink> OutputFolder::CreateFile(const std::filesystem::path& relative) {
-  if (relative.has_parent_path()) CreateFoldersOnTheWay(relative.parent_path());
+  if (relative.has_parent_path()) CreateFolder(relative.parent_path());
   return std::make_unique<FolderFile>(temporary_ / relative, Utf8FromPath(path_ / relative));
 }
 
@@ -180,12 +135,11 @@ void OutputFolder::Finish() {
   for (std::size_t i = folders_.size(); i > 0; --i) FlushFolder(temporary_ / folders_[i - 1]);
   FlushFolder(temporary_);
   // Another program may have made the folder while this one worked.
-  if (!force_ && IsTaken(path_)) {
-    throw FatalError(Utf8FromPath(path_) + " exists already; --force replaces it");
-  }
+  const bool taken = IsTaken(path_);
+  if (!force_ && taken) RefuseTaken(path_);
   // The earlier folder's name aside, found before the swap.
   std::filesystem::path earlier;
-  if (IsTaken(path_)) {
+  if (taken) {
     const std::string stem = HiddenStem(path_, ".old-");
     for (int attempt = 0; attempt < kAttempts && earlier.empty(); ++attempt) {
       const std::filesystem::path candidate =

@@ -27,9 +27,6 @@ class OutputFolder {
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
 
-  // The folder as it will be named: for messages.
-  const std::filesystem::path& path() const { return path_; }
-
   // Makes the folder at `relative` in the folder, and those on its way.
   void CreateFolder(const std::filesystem::path& relative);
   // A new file at `relative` in the folder, the folders on its way made.
@@ -45,7 +42,6 @@ class OutputFolder {
   void Finish();
 
  private:
-  void CreateFoldersOnTheWay(const std::filesystem::path& relative);
   void RemoveTemporary();
 
   std::filesystem::path path_;
