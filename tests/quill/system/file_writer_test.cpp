@@ -1,7 +1,6 @@
 #include "quill/system/file_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "scratch_folder.h"
+
 namespace quill {
 namespace {
 
@@ -17,19 +18,13 @@ namespace fs = std::filesystem;
 
 class FileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quill-writer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Read(const fs::path& path) const {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 // Pieces of every size, from one byte to several blocks, written through

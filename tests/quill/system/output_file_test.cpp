@@ -1,7 +1,6 @@
 #include "quill/system/output_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "base/fatal_error.h"
+#include "scratch_folder.h"
 
 namespace quill {
 namespace {
@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quill-output-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string Read(const fs::path& path) const {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -40,7 +33,8 @@ class OutputFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(OutputFileTest, AppearsWholeOnlyWhenFinished) {

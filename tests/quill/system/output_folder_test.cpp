@@ -1,7 +1,6 @@
 #include "quill/system/output_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "base/fatal_error.h"
+#include "scratch_folder.h"
 
 namespace quill {
 namespace {
@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 class OutputFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quill-folder-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   static std::string Read(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
@@ -61,7 +54,8 @@ class OutputFolderTest : public ::testing::Test {
     output.CreateFolder("empty");
   }
 
-  fs::path folder_;
+  e2e::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(OutputFolderTest, AppearsWholeOnlyWhenFinished) {
