@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generator_arguments.h"
 #include "random_numbers.h"
 
 namespace {
@@ -54,9 +55,10 @@ struct Picture {
   std::uint32_t number;
 };
 
+constexpr const char* kProgram = "generate_catalogue";
+
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "generate_catalogue: %s\n", message.c_str());
-  std::exit(2);
+  quill::bench::FailGenerator(kProgram, message);
 }
 
 void PrintUsage() {
@@ -81,13 +83,7 @@ void PrintUsage() {
 }
 
 std::uint64_t ParseWhole(std::string_view text, const char* option) {
-  if (text.empty()) Fail(std::string(option) + " needs a whole number");
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') Fail(std::string(option) + " needs a whole number");
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
+  return quill::bench::ParseWhole(kProgram, text, option);
 }
 
 double ParseReal(const std::string& text, const char* option) {

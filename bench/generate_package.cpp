@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "generator_arguments.h"
 #include "random_numbers.h"
 
 namespace {
@@ -34,19 +35,14 @@ struct Options {
   std::string output;
 };
 
+constexpr const char* kProgram = "generate_package";
+
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "generate_package: %s\n", message.c_str());
-  std::exit(2);
+  quill::bench::FailGenerator(kProgram, message);
 }
 
 std::uint64_t ParseWhole(std::string_view text, const char* option) {
-  if (text.empty()) Fail(std::string(option) + " needs a whole number");
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') Fail(std::string(option) + " needs a whole number");
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return value;
+  return quill::bench::ParseWhole(kProgram, text, option);
 }
 
 Options ParseOptions(int argc, char** argv) {

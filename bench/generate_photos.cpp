@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "generator_arguments.h"
 #include "support/camera_files.h"
 
 namespace {
@@ -26,9 +27,10 @@ struct Options {
   std::filesystem::path output;
 };
 
+constexpr const char* kProgram = "generate_photos";
+
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "generate_photos: %s\n", message.c_str());
-  std::exit(2);
+  quill::bench::FailGenerator(kProgram, message);
 }
 
 std::uint64_t NumberOf(std::string_view option, const std::string& value) {
