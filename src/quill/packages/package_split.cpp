@@ -177,11 +177,11 @@ struct ObservationColumns {
 std::size_t PartAt(const Deployment& deployment, std::int64_t instant, bool& outside) {
   std::size_t nearest = 0;
   std::int64_t distance = -1;
-  for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
-    const WrittenPart& written = deployment.parts[part];
-    const std::int64_t away = instant < written.start_instant ? written.start_instant - instant
-                              : instant > written.end_instant ? instant - written.end_instant
-                                                              : 0;
+  for (std::size_t part = 0; part < deployment.cut.parts.size(); ++part) {
+    const DeploymentPart& cut = deployment.cut.parts[part];
+    const std::int64_t away = instant < cut.start_instant ? cut.start_instant - instant
+                              : instant > cut.end_instant ? instant - cut.end_instant
+                                                          : 0;
     if (distance < 0 || away < distance) {
       nearest = part;
       distance = away;
@@ -364,17 +364,6 @@ void Split::CutDeployments() {
     CutDeployment(bounds, deployment.media_days, request_.threshold, rows, periods, deployment.cut);
     deployment.media_days = MediaDays();  // its room is no longer needed
     deployment.parts.resize(deployment.cut.parts.size());
-    // Each part starts and ends at the deployment's own bounds, or at its
-    // first and last media.
-    const DeploymentCut& cut = deployment.cut;
-    for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
-      WrittenPart& written = deployment.parts[part];
-      const bool keeps_start = part == 0 && !deployment.MovesStart();
-      const bool keeps_end = part + 1 == deployment.parts.size() && !deployment.MovesEnd();
-      written.start_instant =
-          keeps_start ? deployment.start.instant : cut.parts[part].first_instant;
-      written.end_instant = keeps_end ? deployment.end.instant : cut.parts[part].last_instant;
-    }
   }
   deployments_.NameParts();
 }
