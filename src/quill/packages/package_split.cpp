@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -17,11 +16,11 @@
 #include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
-#include "quill/system/block_ring.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_folder.h"
 #include "quill/system/progress.h"
+#include "quill/system/thread_joiner.h"
 #include "quill/tables/csv_reader.h"
 #include "quill/tables/csv_writer.h"
 #include "quill/tables/table_file.h"
@@ -207,35 +206,6 @@ class DeploymentFinder {
   const DeploymentTable& table_;
   std::string last_;
   std::uint32_t found_ = NameIndex::kNotFound;
-};
-
-// Does a piece of work on a thread of its own where the system has one to
-// give, in place otherwise; joins the thread when it goes out of scope,
-// however that happens.
-class ThreadJoiner {
- public:
-  ThreadJoiner() = default;
-  ~ThreadJoiner() { Join(); }
-  ThreadJoiner(const ThreadJoiner&) = delete;
-  ThreadJoiner& operator=(const ThreadJoiner&) = delete;
-#ifndef QUILL_WITHOUT_THREADS
-  void Start(const std::function<void()>& work) {
-    try {
-      thread_ = std::thread(work);
-    } catch (const std::system_error&) {
-      work();
-    }
-  }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-#else
-  void Start(const std::function<void()>& work) { work(); }
-  void Join() {}
-#endif
 };
 
 // The split, pass by pass: the media read for their days and the places of
