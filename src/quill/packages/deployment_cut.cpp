@@ -83,20 +83,28 @@ void CutDeployment(const DeploymentBounds& bounds, MediaDays& media_days, std::i
   cut.end_widened = cut.parts.back().last_instant > bounds.end_instant;
 
   // The first part starts at the deployment's start unless it moved or
-  // widened to the first media; likewise the last part's end. The
-  // deployment spans its own bounds and its parts'.
+  // widened to the first media; likewise the last part's end. Every other
+  // bound of a part is its media's. The deployment spans its own bounds and
+  // its parts'.
   const bool keeps_start = !cut.head_moved && !cut.start_widened;
   const bool keeps_end = !cut.tail_moved && !cut.end_widened;
-  const std::int32_t first_day = keeps_start ? start.day_number : cut.parts.front().first_day;
-  const std::int32_t last_day = keeps_end ? end.day_number : cut.parts.back().last_day;
-  cut.deployed_days =
-      DaysFromTo(std::min(start.day_number, first_day), std::max(end.day_number, last_day));
+  std::int32_t first_day = 0;  // of the first part as it starts, and of the last as it ends
+  std::int32_t last_day = 0;
   cut.operating_days = 0;
   for (std::size_t i = 0; i < cut.parts.size(); ++i) {
-    const std::int32_t from = i == 0 ? first_day : cut.parts[i].first_day;
-    const std::int32_t to = i + 1 == cut.parts.size() ? last_day : cut.parts[i].last_day;
+    DeploymentPart& part = cut.parts[i];
+    part.starts_at_media = i > 0 || !keeps_start;
+    part.ends_at_media = i + 1 < cut.parts.size() || !keeps_end;
+    part.start_instant = part.starts_at_media ? part.first_instant : bounds.start_instant;
+    part.end_instant = part.ends_at_media ? part.last_instant : bounds.end_instant;
+    const std::int32_t from = part.starts_at_media ? part.first_day : start.day_number;
+    const std::int32_t to = part.ends_at_media ? part.last_day : end.day_number;
+    if (i == 0) first_day = from;
+    last_day = to;
     cut.operating_days += DaysFromTo(from, to);
   }
+  cut.deployed_days =
+      DaysFromTo(std::min(start.day_number, first_day), std::max(end.day_number, last_day));
 }
 
 std::size_t PartOfDay(const DeploymentCut& cut, std::int32_t day) {

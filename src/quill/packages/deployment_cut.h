@@ -81,7 +81,10 @@ class MediaDays {
 
 // One part of a deployment: the day numbers of its first and last media,
 // their instants, and where the table holds their timestamps (of the media
-// that comes first in the table where several share an instant).
+// that comes first in the table where several share an instant); whether
+// it starts at its first media rather than at the deployment's start, and
+// ends at its last media rather than at the deployment's end, and the
+// instants at which it starts and ends so.
 struct DeploymentPart {
   std::int32_t first_day = 0;
   std::int32_t last_day = 0;
@@ -89,6 +92,10 @@ struct DeploymentPart {
   std::int64_t last_instant = 0;
   TimestampPlace first_timestamp{};
   TimestampPlace last_timestamp{};
+  bool starts_at_media = false;
+  bool ends_at_media = false;
+  std::int64_t start_instant = 0;
+  std::int64_t end_instant = 0;
 };
 
 // A deployment's own start and end: their days and their instants.

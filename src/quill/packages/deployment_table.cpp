@@ -170,13 +170,12 @@ void DeploymentTable::AppendPartField(const Deployment& deployment, std::size_t 
                                       std::size_t column, std::int32_t threshold,
                                       std::string& row) const {
   const WrittenPart& written = deployment.parts[part];
-  const bool moves_start = part > 0 || deployment.MovesStart();
-  const bool moves_end = part + 1 < deployment.parts.size() || deployment.MovesEnd();
+  const DeploymentPart& cut = deployment.cut.parts[part];
   if (column == columns_.id) {
     AppendCsvField(written.id, row);
-  } else if (column == columns_.start && moves_start) {
+  } else if (column == columns_.start && cut.starts_at_media) {
     AppendCsvField(written.first_timestamp, row);
-  } else if (column == columns_.end && moves_end) {
+  } else if (column == columns_.end && cut.ends_at_media) {
     AppendCsvField(written.last_timestamp, row);
   } else if (columns_.comments && column == *columns_.comments) {
     AppendCsvField(PartComment(deployment, part, threshold), row);

@@ -20,9 +20,6 @@ struct WrittenPart {
   // them, once the media are written.
   std::string first_timestamp;
   std::string last_timestamp;
-  // The instants at which the part starts and ends as it is written.
-  std::int64_t start_instant = 0;
-  std::int64_t end_instant = 0;
 };
 
 // One deployment of the table: its row, its ID and bounds, the bytes of
@@ -46,12 +43,12 @@ struct Deployment {
 
   // Whether it is written as more than one row.
   bool IsSplit() const { return parts.size() > 1; }
-  // Whether any of its rows is written otherwise than it was.
-  bool IsChanged() const { return IsSplit() || MovesStart() || MovesEnd(); }
-  // Whether its first part starts, or its last part ends, elsewhere than
-  // the deployment.
-  bool MovesStart() const { return cut.head_moved || cut.start_widened; }
-  bool MovesEnd() const { return cut.tail_moved || cut.end_widened; }
+  // Whether any of its rows is written otherwise than it was: whether it
+  // is split, or its one part starts or ends elsewhere than the deployment.
+  bool IsChanged() const {
+    return IsSplit() || (!cut.parts.empty() &&
+                         (cut.parts.front().starts_at_media || cut.parts.back().ends_at_media));
+  }
 };
 
 // The deployments table of a Camtrap DP package: read whole (a package

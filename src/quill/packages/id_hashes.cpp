@@ -15,20 +15,28 @@ namespace {
 // two lines of 64 bytes, both asked for ahead (Prefetch).
 constexpr int kMediaToAPlaceBits = 3;
 
+// The hashes that come more than once in `items`, sorted by the hash that
+// `hash_of` gives each: each such hash once, in order.
+template <typename Item, typename HashOf>
+std::vector<std::uint64_t> RepeatedHashes(const std::vector<Item>& items, HashOf hash_of) {
+  std::vector<std::uint64_t> repeats;
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    const std::uint64_t hash = hash_of(items[i]);
+    if (hash == hash_of(items[i - 1]) && (repeats.empty() || repeats.back() != hash)) {
+      repeats.push_back(hash);
+    }
+  }
+  return repeats;
+}
+
 }  // namespace
 
 void RepeatedIds::Add(std::string_view id) { hashes_.push_back(NameIndex::Hash(id)); }
 
 void RepeatedIds::EndFirstReading() {
-  SortByHash(hashes_, [](std::uint64_t hash) { return hash; });
-  std::size_t kept = 0;
-  for (std::size_t i = 1; i < hashes_.size(); ++i) {
-    if (hashes_[i] == hashes_[i - 1] && (kept == 0 || hashes_[kept - 1] != hashes_[i])) {
-      hashes_[kept++] = hashes_[i];
-    }
-  }
-  hashes_.resize(kept);
-  hashes_.shrink_to_fit();
+  const auto itself = [](std::uint64_t hash) { return hash; };
+  SortByHash(hashes_, itself);
+  hashes_ = RepeatedHashes(hashes_, itself);
 }
 
 bool RepeatedIds::SharesHash(std::string_view id) const {
@@ -45,14 +53,9 @@ std::uint64_t RepeatedIds::FirstRowOf(std::string_view id, std::uint64_t row) {
 std::uint64_t MediaIndex::Hash(std::string_view id) { return NameIndex::Hash(id); }
 
 std::vector<std::uint64_t> MediaIndex::EndAdding() {
-  SortByHash(media_, [](const Media& media) { return media.hash; });
-  std::vector<std::uint64_t> repeats;
-  for (std::size_t i = 1; i < media_.size(); ++i) {
-    if (media_[i].hash == media_[i - 1].hash &&
-        (repeats.empty() || repeats.back() != media_[i].hash)) {
-      repeats.push_back(media_[i].hash);
-    }
-  }
+  const auto hash_of = [](const Media& media) { return media.hash; };
+  SortByHash(media_, hash_of);
+  std::vector<std::uint64_t> repeats = RepeatedHashes(media_, hash_of);
   const int bits =
       std::max(1, static_cast<int>(std::bit_width(media_.size())) - 1 - kMediaToAPlaceBits);
   shift_ = 64 - bits;

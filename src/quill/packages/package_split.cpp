@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -17,11 +16,11 @@
 #include "quill/packages/package_descriptor.h"
 #include "quill/pictures/catalogue_names.h"
 #include "quill/pictures/source_place.h"
-#include "quill/system/block_ring.h"
 #include "quill/system/file_paths.h"
 #include "quill/system/messages.h"
 #include "quill/system/output_folder.h"
 #include "quill/system/progress.h"
+#include "quill/system/thread_joiner.h"
 #include "quill/tables/csv_reader.h"
 #include "quill/tables/csv_writer.h"
 #include "quill/tables/table_file.h"
@@ -177,11 +176,11 @@ struct ObservationColumns {
 std::size_t PartAt(const Deployment& deployment, std::int64_t instant, bool& outside) {
   std::size_t nearest = 0;
   std::int64_t distance = -1;
-  for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
-    const WrittenPart& written = deployment.parts[part];
-    const std::int64_t away = instant < written.start_instant ? written.start_instant - instant
-                              : instant > written.end_instant ? instant - written.end_instant
-                                                              : 0;
+  for (std::size_t part = 0; part < deployment.cut.parts.size(); ++part) {
+    const DeploymentPart& cut = deployment.cut.parts[part];
+    const std::int64_t away = instant < cut.start_instant ? cut.start_instant - instant
+                              : instant > cut.end_instant ? instant - cut.end_instant
+                                                          : 0;
     if (distance < 0 || away < distance) {
       nearest = part;
       distance = away;
@@ -207,35 +206,6 @@ class DeploymentFinder {
   const DeploymentTable& table_;
   std::string last_;
   std::uint32_t found_ = NameIndex::kNotFound;
-};
-
-// Does a piece of work on a thread of its own where the system has one to
-// give, in place otherwise; joins the thread when it goes out of scope,
-// however that happens.
-class ThreadJoiner {
- public:
-  ThreadJoiner() = default;
-  ~ThreadJoiner() { Join(); }
-  ThreadJoiner(const ThreadJoiner&) = delete;
-  ThreadJoiner& operator=(const ThreadJoiner&) = delete;
-#ifndef QUILL_WITHOUT_THREADS
-  void Start(const std::function<void()>& work) {
-    try {
-      thread_ = std::thread(work);
-    } catch (const std::system_error&) {
-      work();
-    }
-  }
-  void Join() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-#else
-  void Start(const std::function<void()>& work) { work(); }
-  void Join() {}
-#endif
 };
 
 // The split, pass by pass: the media read for their days and the places of
@@ -364,17 +334,6 @@ void Split::CutDeployments() {
     CutDeployment(bounds, deployment.media_days, request_.threshold, rows, periods, deployment.cut);
     deployment.media_days = MediaDays();  // its room is no longer needed
     deployment.parts.resize(deployment.cut.parts.size());
-    // Each part starts and ends at the deployment's own bounds, or at its
-    // first and last media.
-    const DeploymentCut& cut = deployment.cut;
-    for (std::size_t part = 0; part < deployment.parts.size(); ++part) {
-      WrittenPart& written = deployment.parts[part];
-      const bool keeps_start = part == 0 && !deployment.MovesStart();
-      const bool keeps_end = part + 1 == deployment.parts.size() && !deployment.MovesEnd();
-      written.start_instant =
-          keeps_start ? deployment.start.instant : cut.parts[part].first_instant;
-      written.end_instant = keeps_end ? deployment.end.instant : cut.parts[part].last_instant;
-    }
   }
   deployments_.NameParts();
 }

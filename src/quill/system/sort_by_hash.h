@@ -4,11 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <system_error>
 #include <vector>
 
-#include "quill/system/block_ring.h"
 #include "quill/system/processors.h"
+#include "quill/system/thread_joiner.h"
 
 namespace quill {
 
@@ -31,20 +30,12 @@ void SortByHash(std::vector<Item, Allocator>& items, HashOf hash_of) {
     const std::array<typename std::vector<Item, Allocator>::iterator, 5> bounds = {
         items.begin(), std::partition(items.begin(), middle, bit_clear(62)), middle,
         std::partition(middle, items.end(), bit_clear(62)), items.end()};
-    std::vector<std::thread> threads;
-    threads.reserve(3);
+    std::array<ThreadJoiner, 3> joiners;
     for (std::size_t part = 1; part < 4; ++part) {
-      const auto sort_part = [&bounds, &by_hash, part] {
-        std::sort(bounds[part], bounds[part + 1], by_hash);
-      };
-      try {
-        threads.emplace_back(sort_part);
-      } catch (const std::system_error&) {
-        sort_part();
-      }
+      joiners[part - 1].Start(
+          [&bounds, &by_hash, part] { std::sort(bounds[part], bounds[part + 1], by_hash); });
     }
     std::sort(bounds[0], bounds[1], by_hash);
-    for (std::thread& thread : threads) thread.join();
     return;
   }
 #endif

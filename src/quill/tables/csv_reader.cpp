@@ -575,10 +575,7 @@ std::string_view CsvReader::FieldAhead(std::size_t ahead, std::size_t index) con
   if (block_ == nullptr || record >= block_->record_count()) return {};
   const std::size_t first = block_->records[record];
   if (index >= block_->records[record + 1] - first) return {};
-  const FieldSpan& span = block_->fields[first + index];
-  const bool joined = (span.size & FieldSpan::kJoined) != 0;
-  return {(joined ? block_->joined.data() : block_->bytes.data()) + span.begin,
-          span.size & ~FieldSpan::kJoined};
+  return FieldText(block_->fields[first + index], block_->bytes.data(), block_->joined.data());
 }
 
 bool CsvReader::IsBlank() const {

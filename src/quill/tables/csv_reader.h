@@ -60,9 +60,7 @@ class CsvReader {
   // as a spreadsheet shows the cells after a short row's last one.
   std::string_view Field(std::size_t index) const {
     if (index >= field_count_) return {};
-    const FieldSpan& span = fields_[index];
-    const bool joined = (span.size & FieldSpan::kJoined) != 0;
-    return {(joined ? joined_ : bytes_) + span.begin, span.size & ~FieldSpan::kJoined};
+    return FieldText(fields_[index], bytes_, joined_);
   }
   // With TableBytes::kKept: the bytes of the record as the table holds
   // them, from the end of the record before (for the first record, from
@@ -108,6 +106,12 @@ class CsvReader {
   class Feed;
 
  private:
+  // The field at `span`: among a block's `bytes`, or its `joined` fields.
+  static std::string_view FieldText(const FieldSpan& span, const char* bytes, const char* joined) {
+    const bool is_joined = (span.size & FieldSpan::kJoined) != 0;
+    return {(is_joined ? joined : bytes) + span.begin, span.size & ~FieldSpan::kJoined};
+  }
+
   std::string name_;
   char delimiter_;
   std::unique_ptr<Feed> feed_;
