@@ -168,8 +168,8 @@ void PictureCollection::AddUndated(std::string_view date_text, const DateReading
   if (reading.verdict == DateVerdict::kUnreadable && first_unreadable_date_.empty()) {
     first_unreadable_date_ = date_text;
   }
-  if (!rules_.skip_undated && undated_.count() >= kLeftOutListed) {
-    undated_.Add({});  // counted; its text is not listed
+  if (!undated_.WantsText()) {
+    undated_.Count();
     return;
   }
   std::string text = DescribePlace(place, fields.date) + ": ";
@@ -181,8 +181,8 @@ void PictureCollection::AddUndated(std::string_view date_text, const DateReading
 
 void PictureCollection::AddUnplaced(const SourcePlace& place, std::string_view field,
                                     std::string_view problem) {
-  if (!rules_.skip_unplaced && unplaced_.count() >= kLeftOutListed) {
-    unplaced_.Add({});  // counted; its text is not listed
+  if (!unplaced_.WantsText()) {
+    unplaced_.Count();
     return;
   }
   std::string text = DescribePlace(place, field);
