@@ -36,11 +36,7 @@ constexpr int kRadixBits = 11;
 // "2019-05-03 10:00:00", or "2019-05-03" for a date without a time.
 std::string DateText(PictureDate date) {
   std::array<char, kIsoDateLength + 1 + kIsoTimeLength> text{};
-  char* end = PutIsoDate(text.data(), date.year(), date.month(), date.day());
-  if (date.has_time()) {
-    *end++ = ' ';
-    end = PutIsoTime(end, date.hour(), date.minute(), date.second());
-  }
+  const char* end = PutPictureDate(text.data(), date);
   return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
