@@ -40,11 +40,11 @@ ShortNames ShortNames::Read(const std::string& path, char given_delimiter) {
       const SourcePlace place{path, reader.row_number()};
       const std::string_view short_name = reader.Field(short_column);
       const std::string problem = ShortNameProblem(short_name);
-      if (!problem.empty()) Refuse(place, std::string("column ") + kShortNameColumn, problem);
+      if (!problem.empty()) Refuse(place, ColumnLabel(kShortNameColumn), problem);
       const auto [entry, added] =
           names.short_names_.emplace(reader.Field(name_column), std::string(short_name));
       if (!added) {
-        Refuse(place, std::string("column ") + kNameColumn,
+        Refuse(place, ColumnLabel(kNameColumn),
                Quoted(entry->first) + " is given a short name twice");
       }
     }
