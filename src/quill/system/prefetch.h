@@ -1,16 +1,5 @@
 #pragma once
 
-namespace quill {
-
-// Asks for the memory at `at` to be brought into the cache, for a reader
-// that knows where it will look before it looks there. Only a hint: it
-// does nothing where the compiler has no way to give it.
-inline void PrefetchMemory(const void* at) {
-#if defined(__GNUC__)
-  __builtin_prefetch(at);
-#else
-  static_cast<void>(at);
-#endif
-}
-
-}  // namespace quill
+// PrefetchMemory is the core's (base/prefetch.h), which the catalogue's
+// filing uses too.
+#include "base/prefetch.h"  // IWYU pragma: export
