@@ -9,6 +9,7 @@
 
 #include "base/findday.h"
 #include "base/picture_limit.h"
+#include "base/prefetch.h"
 
 namespace quill {
 
@@ -131,7 +132,7 @@ class Filing {
     constexpr std::ptrdiff_t kAhead = 16;  // rows: three cache lines of 64 bytes
     const PictureRow* const ahead =
         block.end - block.next > kAhead ? block.next + kAhead : block.next;
-    __builtin_prefetch(ahead, 1);
+    PrefetchForWriting(ahead);
   }
 
   // The day number of a date of the base year or later.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/prefetch.h"
 #include "quill/pictures/name_index.h"
-#include "quill/system/prefetch.h"
 #include "quill/system/sort_by_hash.h"
 
 namespace quill {

@@ -64,6 +64,10 @@ struct Processes {
   Processes& operator=(const Processes&) = delete;
   std::vector<std::unique_ptr<TemporaryFile>> messages;
   std::vector<std::unique_ptr<RunningExifTool>> running;
+
+  // Waits for process `at`, whose output has ended, and hands `listener`
+  // its end with the start of its messages.
+  void End(std::size_t at, const ExifToolListener& listener);
 };
 
 #ifdef _WIN32
@@ -306,11 +310,6 @@ void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& 
     processes.running.push_back(
         std::make_unique<RunningExifTool>(program, arguments[at], processes.messages[at]->path()));
   }
-  const auto end = [&](std::size_t at) {
-    ExifToolEnd ended = processes.running[at]->Wait();
-    ended.messages = processes.messages[at]->ReadStart(kMessageBytes);
-    listener.take_end(at, ended);
-  };
   // The processes whose reads are under way, and the events that say a
   // read is done.
   std::vector<std::size_t> reading;
@@ -319,7 +318,7 @@ void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& 
     if (processes.running[at]->StartRead()) {
       reading.push_back(at);
     } else {
-      end(at);
+      processes.End(at, listener);
     }
   }
   while (!reading.empty()) {
@@ -338,7 +337,7 @@ void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& 
     if (more && !bytes.empty()) listener.take_output(at, bytes);
     if (!more || !process.StartRead()) {
       reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(place));
-      end(at);
+      processes.End(at, listener);
     }
   }
 }
@@ -502,9 +501,7 @@ void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& 
       process.CloseOutput();
       outputs[at].fd = -1;  // poll passes it over from now on
       --open;
-      ExifToolEnd end = process.Wait();
-      end.messages = processes.messages[at]->ReadStart(kMessageBytes);
-      listener.take_end(at, end);
+      processes.End(at, listener);
     }
   }
 }
@@ -513,6 +510,12 @@ void RunAndRead(const std::vector<std::filesystem::path>& arguments, Processes& 
 
 Processes::~Processes() {
   for (const std::unique_ptr<RunningExifTool>& process : running) process->Stop();
+}
+
+void Processes::End(std::size_t at, const ExifToolListener& listener) {
+  ExifToolEnd end = running[at]->Wait();
+  end.messages = messages[at]->ReadStart(kMessageBytes);
+  listener.take_end(at, end);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ ChosenDate ChooseMediaDate(const MediaDateValues& values) {
   for (std::size_t tag = 0; tag < values.size(); ++tag) {
     const std::string& value = values[tag];
     if (value.empty()) continue;
-    if (!IsUnsetClock(value)) return {value, kMediaDateTags[tag]};
-    if (unset.date.empty()) unset = {value, kMediaDateTags[tag]};
+    if (!IsUnsetClock(value)) return {value, kMediaDateTags[tag], tag};
+    if (unset.date.empty()) unset = {value, kMediaDateTags[tag], tag};
   }
   return unset;
 }

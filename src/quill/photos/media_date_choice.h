@@ -41,11 +41,13 @@ inline constexpr std::string_view kQuickTimeGroup = "QuickTime";
 // Whether the value of `group` is taken over that of `taken`.
 bool IsPreferredGroup(std::string_view group, std::string_view taken);
 
-// The date a file is given, and the tag that gave it; both empty when it has
-// none of the tags.
+// The date a file is given, the tag that gave it and that tag's index in
+// kMediaDateTags; empty, empty and kMediaDateTags.size() when it has none
+// of the tags.
 struct ChosenDate {
   std::string_view date;
   std::string_view tag;
+  std::size_t index = kMediaDateTags.size();
 };
 
 // Takes the first tag that holds a date. A tag that holds only an unset

@@ -144,9 +144,7 @@ class ReportMatcher {
     const ChosenDate chosen = ChooseMediaDate(report.dates);
     file.date = chosen.date;
     file.date_tag = chosen.tag;
-    for (std::size_t tag = 0; tag < kMediaDateTags.size(); ++tag) {
-      if (kMediaDateTags[tag] == chosen.tag) file.date_group = report.groups[tag];
-    }
+    if (chosen.index < kMediaDateTags.size()) file.date_group = report.groups[chosen.index];
     if (file.date.empty() && !report.error.empty()) file.read_error = "ExifTool: " + report.error;
   }
 

@@ -12,8 +12,9 @@ namespace {
 
 constexpr std::size_t kLongestLine = kTimeColumn + kTimeWidth + 2;
 // yyyy-mm-dd fills the year, month and day fields and the separators
-// between them; hh:mm:ss fills the time's columns.
+// between them; hh:mm:ss fills the time's columns, one blank after them.
 static_assert(kYearColumn + kIsoDateLength == kExaminedColumns);
+static_assert(kExaminedColumns + 1 == kTimeColumn);
 static_assert(kIsoTimeLength == kTimeWidth);
 
 }  // namespace
@@ -24,11 +25,7 @@ void AppendCatalogueLine(std::string& out, std::string_view location, std::strin
   std::memset(line.data(), ' ', kYearColumn);
   CopyName(line.data() + kLocationColumn, location);
   CopyName(line.data() + kPictureColumn, picture);
-  char* at = PutIsoDate(line.data() + kYearColumn, date.year(), date.month(), date.day());
-  if (date.has_time()) {
-    at[0] = ' ';
-    at = PutIsoTime(line.data() + kTimeColumn, date.hour(), date.minute(), date.second());
-  }
+  char* at = PutPictureDate(line.data() + kYearColumn, date);
   at[0] = '\r';
   at[1] = '\n';
   out.append(line.data(), static_cast<std::size_t>(at + 2 - line.data()));

@@ -36,11 +36,7 @@ constexpr int kRadixBits = 11;
 // "2019-05-03 10:00:00", or "2019-05-03" for a date without a time.
 std::string DateText(PictureDate date) {
   std::array<char, kIsoDateLength + 1 + kIsoTimeLength> text{};
-  char* end = PutIsoDate(text.data(), date.year(), date.month(), date.day());
-  if (date.has_time()) {
-    *end++ = ' ';
-    end = PutIsoTime(end, date.hour(), date.minute(), date.second());
-  }
+  const char* end = PutPictureDate(text.data(), date);
   return {text.data(), static_cast<std::size_t>(end - text.data())};
 }
 
@@ -168,8 +164,8 @@ void PictureCollection::AddUndated(std::string_view date_text, const DateReading
   if (reading.verdict == DateVerdict::kUnreadable && first_unreadable_date_.empty()) {
     first_unreadable_date_ = date_text;
   }
-  if (!rules_.skip_undated && undated_.count() >= kLeftOutListed) {
-    undated_.Add({});  // counted; its text is not listed
+  if (!undated_.WantsText()) {
+    undated_.Count();
     return;
   }
   std::string text = DescribePlace(place, fields.date) + ": ";
@@ -181,8 +177,8 @@ void PictureCollection::AddUndated(std::string_view date_text, const DateReading
 
 void PictureCollection::AddUnplaced(const SourcePlace& place, std::string_view field,
                                     std::string_view problem) {
-  if (!rules_.skip_unplaced && unplaced_.count() >= kLeftOutListed) {
-    unplaced_.Add({});  // counted; its text is not listed
+  if (!unplaced_.WantsText()) {
+    unplaced_.Count();
     return;
   }
   std::string text = DescribePlace(place, field);

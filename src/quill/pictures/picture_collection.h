@@ -129,7 +129,11 @@ class PictureCollection {
   class LeftOutPictures {
    public:
     explicit LeftOutPictures(bool skip) : skip_(skip) {}
+    // Whether the next picture's text is used: listed as it comes, or kept
+    // for the refusal. When it is not, Count() is all the picture needs.
+    bool WantsText() const { return skip_ || first_.size() < kLeftOutListed; }
     void Add(std::string text);
+    void Count() { ++count_; }
     std::uint64_t count() const { return count_; }
     // "3 pictures `what`:" and the lines kept; empty when the pictures are
     // skipped, or there are none.

@@ -28,41 +28,45 @@ std::string ShortNameProblem(std::string_view short_name) {
   throw FatalError(DescribePlace(place, field) + ": " + problem);
 }
 
-// The delimiter of the names table at `path`: its header is always
-// name,short_name, so a header of one column that holds another delimiter
-// (';' from a spreadsheet, say) shows the one it is written with, whatever
-// the delimiter of the source.
-char NamesDelimiter(const std::string& path, char delimiter) {
-  TableFile file(path);
-  CsvReader reader(file, path, delimiter, CsvReader::Parsing::kInline);
-  const TableHeader header(reader);
-  const char seeming = header.SeemingDelimiter();
-  return header.Has(kNameColumn) || seeming == 0 ? delimiter : seeming;
-}
-
 }  // namespace
 
 ShortNames ShortNames::Read(const std::string& path, char given_delimiter) {
-  const char delimiter = NamesDelimiter(path, given_delimiter);
-  TableFile file(path);
-  CsvReader reader(file, path, delimiter);
-  const TableHeader header(reader);
-  const std::size_t name_column = header.Find(kNameColumn);
-  const std::size_t short_column = header.Find(kShortNameColumn);
   ShortNames names;
-  while (reader.ReadRecord()) {
-    if (reader.IsBlank()) continue;
-    const SourcePlace place{path, reader.row_number()};
-    const std::string_view short_name = reader.Field(short_column);
-    const std::string problem = ShortNameProblem(short_name);
-    if (!problem.empty()) Refuse(place, std::string("column ") + kShortNameColumn, problem);
-    const auto [entry, added] =
-        names.short_names_.emplace(reader.Field(name_column), std::string(short_name));
-    if (!added) {
-      Refuse(place, std::string("column ") + kNameColumn,
-             Quoted(entry->first) + " is given a short name twice");
+  const auto read_entries = [&names, &path](CsvReader& reader, const TableHeader& header) {
+    const std::size_t name_column = header.Find(kNameColumn);
+    const std::size_t short_column = header.Find(kShortNameColumn);
+    while (reader.ReadRecord()) {
+      if (reader.IsBlank()) continue;
+      const SourcePlace place{path, reader.row_number()};
+      const std::string_view short_name = reader.Field(short_column);
+      const std::string problem = ShortNameProblem(short_name);
+      if (!problem.empty()) Refuse(place, ColumnLabel(kShortNameColumn), problem);
+      const auto [entry, added] =
+          names.short_names_.emplace(reader.Field(name_column), std::string(short_name));
+      if (!added) {
+        Refuse(place, ColumnLabel(kNameColumn),
+               Quoted(entry->first) + " is given a short name twice");
+      }
+    }
+  };
+  // The header is always name,short_name, so a header of one column that
+  // holds another delimiter (';' from a spreadsheet, say) shows the one the
+  // table is written with, whatever the delimiter of the source: then the
+  // table is read again with that one.
+  char seeming = 0;
+  {
+    TableFile file(path);
+    CsvReader reader(file, path, given_delimiter);
+    const TableHeader header(reader);
+    seeming = header.SeemingDelimiter();
+    if (header.Has(kNameColumn) || seeming == 0) {
+      read_entries(reader, header);
+      return names;
     }
   }
+  TableFile file(path);
+  CsvReader reader(file, path, seeming);
+  read_entries(reader, TableHeader(reader));
   return names;
 }
 

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cerrno>
-#include <memory>
 
+#include "base/file_source.h"
 #include "base/named_file.h"
 #include "base/system_error.h"
 
@@ -27,19 +27,15 @@ std::FILE* OpenFile(const std::filesystem::path& path, const char* mode) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenFile(PathFromUtf8(path), "rb"),
-                                                             &std::fclose);
-  if (!file) FailWithSystemError(path + " cannot be opened", errno);
+  std::FILE* file = OpenFile(PathFromUtf8(path), "rb");
+  if (file == nullptr) FailWithSystemError(path + " cannot be opened", errno);
+  FileSource source(file, path);
   std::string bytes;
   std::array<char, std::size_t{1} << 16> block{};
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
+  while (const std::size_t got = source.ReadSome(block.data(), block.size())) {
     bytes.append(block.data(), got);
-    if (got == block.size()) continue;
-    if (std::ferror(file.get()) != 0) FailWithSystemError(path + " cannot be read", errno);
-    return bytes;
   }
+  return bytes;
 }
 
 #ifdef _WIN32

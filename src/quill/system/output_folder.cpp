@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/file_source.h"
 #include "base/named_file.h"
 #include "base/pause_before_close.h"
 #include "base/system_error.h"
@@ -112,19 +113,13 @@ void OutputFolder::CopyFile(const std::filesystem::path& from,
                             const std::filesystem::path& relative) {
   const std::string shown = Utf8FromPath(from);
   errno = 0;
-  std::FILE* source = OpenFile(from, "rb");
-  if (source == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(source, std::fclose);
+  std::FILE* file = OpenFile(from, "rb");
+  if (file == nullptr) FailWithSystemError(shown + " cannot be opened", errno);
+  FileSource source(file, shown);
   const std::unique_ptr<ByteSink> copy = CreateFile(relative);
   std::string block(kCopyBlock, '\0');
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(block.data(), 1, block.size(), source);
-    if (got > 0) copy->Write(std::string_view(block.data(), got));
-    if (got < block.size()) {
-      if (std::ferror(source) != 0) FailWithSystemError(shown + " cannot be read", errno);
-      break;
-    }
+  while (const std::size_t got = source.ReadSome(block.data(), block.size())) {
+    copy->Write(std::string_view(block.data(), got));
   }
   copy->Finish();
 }

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "base/fatal_error.h"
+#include "base/prefetch.h"
 #include "quill/system/block_ring.h"
-#include "quill/system/prefetch.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

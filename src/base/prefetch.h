@@ -13,4 +13,14 @@ inline void PrefetchMemory(const void* at) {
 #endif
 }
 
+// The same for memory that is about to be written: it is brought in ready
+// for writing.
+inline void PrefetchForWriting(const void* at) {
+#if defined(__GNUC__)
+  __builtin_prefetch(at, 1);
+#else
+  static_cast<void>(at);
+#endif
+}
+
 }  // namespace quill
